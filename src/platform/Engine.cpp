@@ -1,0 +1,167 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace sky {
+
+Engine& Engine::get() {
+    static Engine engine;
+    return engine;
+}
+
+Engine::Engine() : prefs_(std::make_unique<Preferences>(Preferences::inMemory())) {
+    trace.stamp = [this] { return std::pair<int64_t, double>{clock.frameCount(), clock.time()}; };
+    clock.onTimeScaleChanged = [this](float s) {
+        if (trace.enabled()) trace.write("timescale", {{"value", s}});
+    };
+}
+
+void Engine::setPreferences(std::unique_ptr<Preferences> p) {
+    prefs_ = std::move(p);
+    prefs_->onWrite = [this](const std::string& key, const PrefValue& value) {
+        if (!trace.enabled()) return;
+        nlohmann::json v;
+        std::visit([&](auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) v = nullptr;
+            else v = x;
+        }, value);
+        trace.write("pref", {{"key", key}, {"value", v}});
+    };
+}
+
+void Engine::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
+    std::erase_if(scenes_, [&](const Registered& r) { return r.name == name || r.buildIndex == buildIndex; });
+    scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
+    std::sort(scenes_.begin(), scenes_.end(), [](auto& a, auto& b) { return a.buildIndex < b.buildIndex; });
+}
+
+const Engine::Registered* Engine::findScene(std::string_view name) const {
+    for (auto& r : scenes_)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+bool Engine::hasScene(std::string_view name) const { return findScene(name) != nullptr; }
+
+std::optional<std::string> Engine::sceneNameAt(int buildIndex) const {
+    for (auto& r : scenes_)
+        if (r.buildIndex == buildIndex) return r.name;
+    return std::nullopt;
+}
+
+const std::string& Engine::activeSceneName() const {
+    static const std::string none;
+    return scene_ ? scene_->name() : none;
+}
+
+int Engine::activeSceneIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+
+bool Engine::loadScene(std::string_view name) {
+    if (!findScene(name)) {
+        log::error("no scene named \"" + std::string(name) + "\" is registered");
+        return false;
+    }
+    pendingLoad_ = std::string(name);
+    if (!inFrame_) swapScene();
+    return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    auto name = sceneNameAt(buildIndex);
+    if (!name) {
+        log::error("no scene has build index " + std::to_string(buildIndex));
+        return false;
+    }
+    return loadScene(*name);
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<SceneLoad>();
+    if (!findScene(name)) {
+        log::error("no scene named \"" + std::string(name) + "\" is registered");
+        op->isDone = true;
+        return op;
+    }
+    op->progress = 0.9f;
+    pendingAsync_.push_back(op);
+    pendingLoad_ = std::string(name);
+    if (!inFrame_) swapScene();
+    return op;
+}
+
+void Engine::swapScene() {
+    std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    const Registered* r = findScene(name);
+    if (!r) return;
+    if (scene_) {
+        scene_->unload();
+        scene_.reset();
+    }
+    scene_ = std::make_unique<Scene>(r->name, r->buildIndex);
+    if (trace.enabled()) trace.write("scene", {{"name", r->name}, {"index", r->buildIndex}});
+    SceneBuilder builder = r->builder;   // the builder may register scenes
+    builder(*scene_);
+    scene_->finishBuilding();
+    for (auto& op : pendingAsync_) {
+        op->progress = 1;
+        op->isDone = true;
+    }
+    pendingAsync_.clear();
+}
+
+void Engine::frame(double realDelta) {
+    if (!scene_) {
+        if (pendingLoad_) swapScene();
+        if (!scene_) return;
+    }
+    inFrame_ = true;
+    clock.beginFrame(realDelta);
+    input.beginFrame(clock.frameCount());
+    if (pollInput) pollInput();
+    input.endInputPhase();
+    const int steps = clock.takeFixedSteps();
+    for (int i = 0; i < steps; ++i) {
+        clock.beginFixedStep();
+        scene_->fixedStep(Clock::kFixedStep);
+        clock.endFixedStep();
+    }
+    const float dt = clock.deltaTime();
+    scene_->startAndUpdate(dt);
+    scene_->routinesAndTimers();
+    scene_->animate(dt);
+    scene_->lateUpdate(dt);
+    if (render) render(*scene_);
+    scene_->endOfFrame();
+    scene_->applyDestroys();
+    inFrame_ = false;
+    if (pendingLoad_) swapScene();
+}
+
+void Engine::reset() {
+    if (scene_) {
+        scene_->unload();
+        scene_.reset();
+    }
+    pendingLoad_.reset();
+    pendingAsync_.clear();
+    clock.reset();
+    input.reset();
+    random.reseed(1);
+    trace.close();
+    setPreferences(std::make_unique<Preferences>(Preferences::inMemory()));
+    render = nullptr;
+    pollInput = nullptr;
+    quitRequested_ = false;
+    inFrame_ = false;
+}
+
+void Engine::resetAll() {
+    reset();
+    scenes_.clear();
+}
+
+} // namespace sky

@@ -1,0 +1,90 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Trace.h"
+#include "platform/VirtualInput.h"
+
+namespace sky {
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+// Progress of a background scene load; done once the new scene is in place.
+struct SceneLoad {
+    bool isDone = false;
+    float progress = 0;
+};
+
+// The running game: clock, input, store, random numbers, trace, the scene list and the frame loop.
+class Engine {
+public:
+    static Engine& get();
+
+    Clock clock;
+    VirtualInput input;
+    Random random{1};
+    Trace trace;
+
+    Preferences& prefs() { return *prefs_; }
+    void setPreferences(std::unique_ptr<Preferences> p);
+
+    // Scenes by name and build index.
+    void registerScene(std::string name, int buildIndex, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    std::optional<std::string> sceneNameAt(int buildIndex) const;
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+
+    Scene* scene() { return scene_.get(); }
+    const std::string& activeSceneName() const;
+    int activeSceneIndex() const;
+    // Replaces the scene at the end of the frame (at once when no frame is running).
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+    void reloadScene() { loadScene(activeSceneName()); }
+
+    // One frame of the loop; `render` runs in the render phase when set.
+    void frame(double realDelta);
+    std::function<void(Scene&)> render;
+    // Device input into the virtual input, at the start of each frame.
+    std::function<void()> pollInput;
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Back to a clean state with no scene (tests, and between headless runs). Keeps registrations.
+    void reset();
+    // Also forgets every registered scene.
+    void resetAll();
+
+private:
+    Engine();
+    struct Registered {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+    const Registered* findScene(std::string_view name) const;
+    void swapScene();
+
+    std::vector<Registered> scenes_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Preferences> prefs_;
+    std::optional<std::string> pendingLoad_;
+    std::vector<std::shared_ptr<SceneLoad>> pendingAsync_;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+};
+
+inline Engine& engine() { return Engine::get(); }
+inline Clock& clock() { return Engine::get().clock; }
+inline VirtualInput& input() { return Engine::get().input; }
+
+} // namespace sky
