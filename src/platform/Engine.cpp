@@ -22,7 +22,7 @@ void Engine::setPreferences(std::unique_ptr<Preferences> p) {
     prefs_ = std::move(p);
     prefs_->onWrite = [this](const std::string& key, const PrefValue& value) {
         if (!trace.enabled()) return;
-        nlohmann::json v;
+        nlohmann::ordered_json v;
         std::visit([&](auto& x) {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, std::monostate>) v = nullptr;

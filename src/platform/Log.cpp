@@ -10,7 +10,7 @@ namespace {
 void toTrace(std::string_view level, std::string_view message) {
     auto& trace = Engine::get().trace;
     if (!trace.enabled()) return;
-    nlohmann::json fields{{"message", std::string(message)}};
+    nlohmann::ordered_json fields{{"message", std::string(message)}};
     if (!level.empty()) fields["level"] = std::string(level);
     trace.write("log", std::move(fields));
 }

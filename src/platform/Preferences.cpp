@@ -134,7 +134,9 @@ DecodedEntry decodeEntry(const std::string& key, const json& entry)
 {
     if (!entry.is_object() || entry.size() != 1)
         return Skipped{"expected an object with one of \"int\", \"float\" or \"string\", got " + entry.dump()};
-    const auto& [tag, payload] = *entry.items().begin();
+    const auto only = entry.begin();
+    const std::string& tag = only.key();
+    const json& payload = only.value();
     if (tag == kIntTag)
         return decodeInt(key, payload);
     if (tag == kFloatTag)

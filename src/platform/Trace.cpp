@@ -23,7 +23,7 @@ void Trace::close() {
     enabled_ = false;
 }
 
-void Trace::write(std::string_view type, nlohmann::json fields) {
+void Trace::write(std::string_view type, nlohmann::ordered_json fields) {
     if (!enabled_) return;
     nlohmann::ordered_json line;
     auto [frame, time] = stamp ? stamp() : std::pair<int64_t, double>{0, 0.0};

@@ -16,7 +16,7 @@ public:
     void openInMemory();
     void close();
     bool enabled() const { return enabled_; }
-    void write(std::string_view type, nlohmann::json fields = nlohmann::json::object());
+    void write(std::string_view type, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
     const std::vector<std::string>& memoryLines() const { return memory_; }
     void clearMemory() { memory_.clear(); }
 
