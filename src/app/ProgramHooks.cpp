@@ -1,0 +1,10 @@
+#include "app/ProgramHooks.h"
+
+namespace sky::app {
+
+HeadlessHooks programHooks() {
+    HeadlessHooks hooks;
+    return hooks;
+}
+
+} // namespace sky::app

@@ -1,0 +1,118 @@
+#include "app/ScriptRunner.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace sky::app {
+
+namespace {
+// Waits on accumulated float time resume within this of their target.
+constexpr double kTolerance = 1e-6;
+
+MessageArg toMessageArg(const std::optional<ScriptArgument>& a) {
+    if (!a) return {};
+    return std::visit([](auto& v) -> MessageArg { return v; }, a->value);
+}
+} // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptUiActions ui)
+    : commands_(std::move(commands)), ui_(std::move(ui)) {}
+
+bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
+    error_ = "line " + std::to_string(c.line) + ": " + message;
+    return false;
+}
+
+void ScriptRunner::releaseDue() {
+    Engine& e = engine();
+    std::erase_if(pendingReleases_, [&](auto& p) {
+        if (p.first > e.clock.frameCount()) return false;
+        e.input.releaseButton(p.second);
+        return true;
+    });
+    std::erase_if(axisResets_, [&](auto& p) {
+        if (p.first > e.clock.time() + kTolerance) return false;
+        e.input.setAxis(p.second, 0);
+        return true;
+    });
+}
+
+bool ScriptRunner::step() {
+    if (error_) return false;
+    releaseDue();
+    Engine& e = engine();
+    switch (waitKind_) {
+        case WaitUntil::GameTime:
+            if (e.clock.time() + kTolerance < waitUntil_) return true;
+            break;
+        case WaitUntil::RealTime:
+            if (e.clock.unscaledTime() + kTolerance < waitUntil_) return true;
+            break;
+        case WaitUntil::Frame:
+            if (static_cast<double>(e.clock.frameCount()) < waitUntil_) return true;
+            break;
+        case WaitUntil::Nothing: break;
+    }
+    waitKind_ = WaitUntil::Nothing;
+    while (next_ < commands_.size() && waitKind_ == WaitUntil::Nothing && !quit_) {
+        if (!execute(commands_[next_++])) return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::execute(const ScriptCommand& c) {
+    Engine& e = engine();
+    auto uiCall = [&](const std::function<std::string()>& call) {
+        if (!call) return fail(c, "this build has no user interface to drive");
+        std::string problem = call();
+        return problem.empty() ? true : fail(c, problem);
+    };
+    switch (c.kind) {
+        case ScriptCommandKind::Wait:
+            waitKind_ = WaitUntil::GameTime;
+            waitUntil_ = e.clock.time() + c.seconds;
+            return true;
+        case ScriptCommandKind::WaitReal:
+            waitKind_ = WaitUntil::RealTime;
+            waitUntil_ = e.clock.unscaledTime() + c.seconds;
+            return true;
+        case ScriptCommandKind::WaitFrames:
+            waitKind_ = WaitUntil::Frame;
+            waitUntil_ = static_cast<double>(e.clock.frameCount() + c.frames);
+            return true;
+        case ScriptCommandKind::Axis:
+            e.input.setAxis(c.name, c.axisValue);
+            if (c.holdSeconds) axisResets_.emplace_back(e.clock.time() + *c.holdSeconds, c.name);
+            return true;
+        case ScriptCommandKind::Press: e.input.pressButton(c.name); return true;
+        case ScriptCommandKind::Release: e.input.releaseButton(c.name); return true;
+        case ScriptCommandKind::Tap:
+            e.input.pressButton(c.name);
+            pendingReleases_.emplace_back(e.clock.frameCount() + 1, c.name);
+            return true;
+        case ScriptCommandKind::Key: e.input.pressKey(c.name); return true;
+        case ScriptCommandKind::Click: return uiCall(ui_.click ? [&] { return ui_.click(c.name); } : std::function<std::string()>{});
+        case ScriptCommandKind::Down: return uiCall(ui_.down ? [&] { return ui_.down(c.name); } : std::function<std::string()>{});
+        case ScriptCommandKind::Up: return uiCall(ui_.up ? [&] { return ui_.up(c.name); } : std::function<std::string()>{});
+        case ScriptCommandKind::Drag:
+            return uiCall(ui_.drag ? [&] { return ui_.drag(c.name, c.target); } : std::function<std::string()>{});
+        case ScriptCommandKind::Swipe:
+            return uiCall(ui_.swipe ? [&] { return ui_.swipe(c.direction, c.name); } : std::function<std::string()>{});
+        case ScriptCommandKind::WatchAd: return uiCall(ui_.watchAd);
+        case ScriptCommandKind::CloseAd: return uiCall(ui_.closeAd);
+        case ScriptCommandKind::Send: {
+            Scene* scene = e.scene();
+            Entity* target = scene ? scene->findAny(c.name) : nullptr;
+            if (!target) return fail(c, "no object named \"" + c.name + "\" in scene \"" + e.activeSceneName() + "\"");
+            if (!target->sendMessage(c.target, toMessageArg(c.argument)))
+                return fail(c, "\"" + c.name + "\" has no active receiver for \"" + c.target + "\"");
+            return true;
+        }
+        case ScriptCommandKind::Quit: quit_ = true; return true;
+    }
+    return true;
+}
+
+} // namespace sky::app

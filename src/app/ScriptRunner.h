@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+
+namespace sky::app {
+
+// What scripted UI and advert commands do; filled in by the program for the toolkit it runs with.
+// Each returns an empty string on success or a message saying what went wrong.
+struct ScriptUiActions {
+    std::function<std::string(const std::string& path)> click;
+    std::function<std::string(const std::string& path)> down;
+    std::function<std::string(const std::string& path)> up;
+    std::function<std::string(const std::string& from, const std::string& to)> drag;
+    std::function<std::string(SwipeDirection, const std::string& area)> swipe;
+    std::function<std::string()> watchAd;
+    std::function<std::string()> closeAd;
+};
+
+// Plays a parsed script against the engine, one frame at a time, from the frame's input phase.
+class ScriptRunner {
+public:
+    ScriptRunner(std::vector<ScriptCommand> commands, ScriptUiActions ui);
+
+    // Runs every command due now; stops at a wait. Returns false on a failed command (see error()).
+    bool step();
+    bool finished() const { return next_ >= commands_.size() && pendingReleases_.empty() && axisResets_.empty(); }
+    bool quitRequested() const { return quit_; }
+    const std::optional<std::string>& error() const { return error_; }
+
+private:
+    enum class WaitUntil { Nothing, GameTime, RealTime, Frame };
+    bool execute(const ScriptCommand& c);
+    bool fail(const ScriptCommand& c, const std::string& message);
+    void releaseDue();
+
+    std::vector<ScriptCommand> commands_;
+    ScriptUiActions ui_;
+    size_t next_ = 0;
+    WaitUntil waitKind_ = WaitUntil::Nothing;
+    double waitUntil_ = 0;
+    std::vector<std::pair<int64_t, std::string>> pendingReleases_;
+    std::vector<std::pair<double, std::string>> axisResets_;
+    std::optional<std::string> error_;
+    bool quit_ = false;
+};
+
+} // namespace sky::app

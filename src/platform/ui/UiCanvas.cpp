@@ -1,0 +1,32 @@
+#include "platform/ui/UiCanvas.h"
+
+#include <cmath>
+
+#include "platform/Entity.h"
+#include "platform/render/ScreenMetrics.h"
+
+namespace sky {
+
+SKY_METHODS(UiCanvas) {}
+
+float UiCanvas::scaleFactor() const {
+    const UiCanvas& top = root();
+    const Vec2 screen = ScreenMetrics::size();
+    if (top.referenceResolution.x <= 0 || top.referenceResolution.y <= 0) return 1.0f;
+    const float logW = std::log2(screen.x / top.referenceResolution.x);
+    const float logH = std::log2(screen.y / top.referenceResolution.y);
+    const float match = math::clamp01(top.matchWidthOrHeight);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Vec2 UiCanvas::size() const { return ScreenMetrics::size() / scaleFactor(); }
+
+const UiCanvas& UiCanvas::root() const {
+    const UiCanvas* top = this;
+    if (!attached()) return *top;
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* c = t->entity().getComponent<UiCanvas>()) top = c;
+    return *top;
+}
+
+} // namespace sky
