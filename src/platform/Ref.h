@@ -65,12 +65,12 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p) {
-        if (p) life_ = static_cast<const Identity*>(p)->lifeToken();
+    Ref(T* p) : ptr_(p), identity_(p) {
+        if (p) life_ = identity_->lifeToken();
     }
     Ref(T& p) : Ref(&p) {}
-    Ref(const Ref& o) : ptr_(o.ptr_), life_(o.life_) { track(); }
-    Ref(Ref&& o) noexcept : ptr_(o.ptr_), life_(std::move(o.life_)) { track(); }
+    Ref(const Ref& o) : ptr_(o.ptr_), identity_(o.identity_), life_(o.life_) { track(); }
+    Ref(Ref&& o) noexcept : ptr_(o.ptr_), identity_(o.identity_), life_(std::move(o.life_)) { track(); }
     template <class U>
         requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
     Ref(const Ref<U>& o) : Ref(o.get()) {}
@@ -86,6 +86,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     void reset() {
         ptr_ = nullptr;
+        identity_ = nullptr;
         life_.reset();
     }
     // Two refs to the same live thing; two dead refs are equal too.
@@ -97,16 +98,21 @@ private:
         if (!ptr_) return;
         if (auto* ctx = CloneContext::current()) ctx->track(this, &Ref::remap);
     }
+    // Works on incomplete types too (a Ref member of a class declared only by name): a copy has the
+    // same dynamic type as its original, so T sits at the same offset from its Identity base.
     static void remap(void* self, const CloneContext& ctx) {
         auto* ref = static_cast<Ref*>(self);
         if (!ref->ptr_) return;
-        if (Identity* to = ctx.lookup(static_cast<const Identity*>(ref->ptr_))) {
-            ref->ptr_ = static_cast<T*>(to);
+        if (Identity* to = ctx.lookup(ref->identity_)) {
+            auto offset = reinterpret_cast<const char*>(ref->ptr_) - reinterpret_cast<const char*>(ref->identity_);
+            ref->ptr_ = reinterpret_cast<T*>(reinterpret_cast<char*>(to) + offset);
+            ref->identity_ = to;
             ref->life_ = to->lifeToken();
         }
     }
 
     T* ptr_ = nullptr;
+    const Identity* identity_ = nullptr;
     std::weak_ptr<char> life_;
 };
 
