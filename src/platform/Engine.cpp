@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/Log.h"
 
@@ -118,25 +119,42 @@ void Engine::frame(double realDelta) {
         if (pendingLoad_) swapScene();
         if (!scene_) return;
     }
+    using Steady = std::chrono::steady_clock;
+    auto mark = Steady::now();
+    const auto frameStart = mark;
+    auto lap = [&mark] {
+        auto now = Steady::now();
+        double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+        return ms;
+    };
     inFrame_ = true;
     clock.beginFrame(realDelta);
     input.beginFrame(clock.frameCount());
     if (pollInput) pollInput();
     input.endInputPhase();
+    double scripts = lap();
     const int steps = clock.takeFixedSteps();
     for (int i = 0; i < steps; ++i) {
         clock.beginFixedStep();
         scene_->fixedStep(Clock::kFixedStep);
         clock.endFixedStep();
     }
+    timings_.physics = lap();
     const float dt = clock.deltaTime();
     scene_->startAndUpdate(dt);
     scene_->routinesAndTimers();
+    scripts += lap();
     scene_->animate(dt);
+    timings_.animation = lap();
     scene_->lateUpdate(dt);
+    scripts += lap();
     if (render) render(*scene_);
+    timings_.render = lap();
     scene_->endOfFrame();
     scene_->applyDestroys();
+    timings_.scripts = scripts + lap();
+    timings_.total = std::chrono::duration<double, std::milli>(Steady::now() - frameStart).count();
     inFrame_ = false;
     if (pendingLoad_) swapScene();
 }

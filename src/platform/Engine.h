@@ -22,6 +22,15 @@ struct SceneLoad {
     float progress = 0;
 };
 
+// Wall-clock milliseconds spent in each part of the last frame (the debug overlay shows them).
+struct FrameTimings {
+    double physics = 0;     // fixed updates, physics steps, their routines
+    double scripts = 0;     // start, update, routines, delayed calls, late update
+    double animation = 0;
+    double render = 0;
+    double total = 0;
+};
+
 // The running game: clock, input, store, random numbers, trace, the scene list and the frame loop.
 class Engine {
 public:
@@ -56,6 +65,8 @@ public:
     // Device input into the virtual input, at the start of each frame.
     std::function<void()> pollInput;
 
+    const FrameTimings& lastFrameTimings() const { return timings_; }
+
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -79,6 +90,7 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::optional<std::string> pendingLoad_;
     std::vector<std::shared_ptr<SceneLoad>> pendingAsync_;
+    FrameTimings timings_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
 };
