@@ -18,7 +18,11 @@ namespace detail {
 template <class A>
 A argAs(const MessageArg& arg) {
     using T = std::decay_t<A>;
-    if constexpr (std::is_same_v<T, std::string>) {
+    if constexpr (std::is_same_v<T, std::string_view>) {
+        // A view into the argument, which outlives the call it is passed to.
+        if (auto* s = std::get_if<std::string>(&arg)) return *s;
+        return {};
+    } else if constexpr (std::is_same_v<T, std::string>) {
         if (auto* s = std::get_if<std::string>(&arg)) return *s;
         if (auto* i = std::get_if<int>(&arg)) return std::to_string(*i);
         if (auto* f = std::get_if<float>(&arg)) return std::to_string(*f);
