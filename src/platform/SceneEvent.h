@@ -34,7 +34,10 @@ public:
                 return;
             }
             MessageArg arg;
-            if constexpr (sizeof...(Args) == 1) arg = MessageArg(args...);
+            if constexpr (sizeof...(Args) == 1 && (std::is_constructible_v<MessageArg, Args> && ...))
+                arg = MessageArg(args...);
+            else
+                ((void)args, ...);
             entry->call(*t, arg);
         });
     }
