@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/services/ExternalLink.h"
 
 namespace sky::app {
 
@@ -52,6 +53,8 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
     }
     e.setPreferences(std::make_unique<Preferences>(options.prefs ? *options.prefs : Preferences::defaultPath()));
     e.random.reseed(options.seed);
+    // A headless run never starts a browser; the trace still records each link.
+    ExternalLink::setLauncher([](const std::vector<std::string>&) { return true; });
     if (options.level && hooks.setLevel) hooks.setLevel(*options.level);
 
     const bool loaded = options.scene.empty() ? e.loadScene(e.sceneNameAt(0) ? 0 : -1) : e.loadScene(options.scene);

@@ -32,7 +32,8 @@ void Trace::write(std::string_view type, nlohmann::ordered_json fields) {
     line["time"] = std::round(time * 1000.0) / 1000.0;
     line["type"] = std::string(type);
     for (auto& [k, v] : fields.items()) line[k] = v;
-    std::string text = line.dump();
+    // Texts may hold invalid UTF-8: replace it rather than throw out of a frame callback.
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (toMemory_) memory_.push_back(std::move(text));
     else {
         out_ << text << '\n';

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+// Opens web pages in the desktop's browser. Only http and https addresses with a host name and
+// nothing a shell or a helper script could misread (no whitespace, control or non-ASCII
+// characters, none of ; | & $ ` < > " ' \ ( ) { } [ ] * ! ^ ~) are accepted; they are started as
+// an argument vector ("xdg-open", url) without a shell and without waiting. A refused link is
+// logged and nothing is started. Each attempt is traced as a `link` line (url, opened).
+class ExternalLink {
+public:
+    // Starts a process from an argument vector; returns whether it started.
+    using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+
+    static bool open(std::string_view url);
+    // Empty when acceptable, otherwise the reason for refusing.
+    static std::string whyRefused(std::string_view url);
+    static bool acceptable(std::string_view url) { return whyRefused(url).empty(); }
+
+    // Replaces the real process start (tests, headless runs); an empty function restores it.
+    static void setLauncher(Launcher launcher);
+
+private:
+    static bool spawnDetached(const std::vector<std::string>& argv);
+    static Launcher& launcher();
+};
+
+} // namespace sky

@@ -1,0 +1,188 @@
+// Advert stand-in, external links and the movie stand-in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/render/ScreenMetrics.h"
+#include "platform/services/ExternalLink.h"
+#include "platform/services/LocalAdService.h"
+#include "platform/services/MoviePlayer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiInput.h"
+#include "support/TestScene.h"
+
+namespace sky {
+namespace {
+
+// Every link attempt lands here instead of starting a browser.
+struct LaunchLog {
+    std::vector<std::vector<std::string>> launches;
+    LaunchLog() {
+        ExternalLink::setLauncher([this](const std::vector<std::string>& argv) {
+            launches.push_back(argv);
+            return true;
+        });
+    }
+    ~LaunchLog() { ExternalLink::setLauncher(nullptr); }
+};
+
+TEST(ExternalLink, RefusesOtherSchemesAndShellCharactersAndStartsNothing) {
+    LaunchLog log;
+    const char* refused[] = {
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "ftp://example.com/x",
+        "mailto:someone@example.com",
+        "https://",
+        "https:///path",
+        "http://exa mple.com",
+        "https://example.com/a;rm -rf ~",
+        "https://example.com/$(reboot)",
+        "https://example.com/`id`",
+        "https://example.com/?a=1&b=2",
+        "https://example.com/a|b",
+        "https://example.com/\"quoted\"",
+        "https://example.com/it's",
+        "https://example.com/a\\b",
+        "https://example.com/<x>",
+        "https://example.com/\nsecond",
+        "https://user@example.com/",
+        "https://-example.com/",
+        "--help",
+        "",
+    };
+    for (const char* url : refused) {
+        EXPECT_FALSE(ExternalLink::open(url)) << url;
+        EXPECT_FALSE(ExternalLink::acceptable(url)) << url;
+    }
+    EXPECT_TRUE(log.launches.empty());
+}
+
+TEST(ExternalLink, OpensHttpAndHttpsAsAnArgumentVector) {
+    LaunchLog log;
+    EXPECT_TRUE(ExternalLink::open("https://skyline.example/rate?id=com.skyline.game"));
+    EXPECT_TRUE(ExternalLink::open("HTTP://skyline.example:8080/games#top"));
+    ASSERT_EQ(log.launches.size(), 2u);
+    EXPECT_EQ(log.launches[0], (std::vector<std::string>{"xdg-open", "https://skyline.example/rate?id=com.skyline.game"}));
+}
+
+class AdServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenMetrics::reset();
+        skytest::loadScene([](Scene&) {});
+        service = std::make_shared<LocalAdService>();
+        AdService::setCurrent(service);
+        AdService::current().subscribeRewardedCompleted([this] { ++completions; });
+        engine().trace.openInMemory();
+    }
+    void TearDown() override {
+        engine().trace.close();
+        AdService::setCurrent(nullptr);
+    }
+    std::vector<std::string> adLines() const {
+        std::vector<std::string> out;
+        for (const auto& l : engine().trace.memoryLines())
+            if (l.find(R"("type":"ad")") != std::string::npos) out.push_back(l.substr(l.find(R"("call")")));
+        return out;
+    }
+    std::shared_ptr<LocalAdService> service;
+    int completions = 0;
+};
+
+TEST_F(AdServiceTest, RewardedVideoClosedEarlySendsNoCompletion) {
+    AdService::current().showRewardedVideo(2);
+    ASSERT_TRUE(service->showingRewardedVideo());
+    Entity* close = engine().scene()->findAny("AdCard/AdClose");
+    ASSERT_NE(close, nullptr);
+
+    EXPECT_FALSE(service->closeCurrentAd()) << "the close button is not usable at once";
+    clock().setTimeScale(0);   // the revive offer freezes play; the card runs on real time
+    skytest::runSeconds(3.1);
+    EXPECT_TRUE(close->getComponent<UiButton>()->interactable());
+    EXPECT_TRUE(service->closeCurrentAd());
+    EXPECT_FALSE(service->showingAd());
+    skytest::runSeconds(10);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(adLines(), (std::vector<std::string>{R"("call":"showRewardedVideo","placement":2})",
+                                                    R"("call":"rewardedVideoClosed","placement":2})"}));
+}
+
+TEST_F(AdServiceTest, RewardedVideoWatchedToTheEndCompletesOnce) {
+    AdService::current().showRewardedVideo(2);
+    clock().setTimeScale(0);
+    skytest::runSeconds(9.9);
+    EXPECT_EQ(completions, 0);
+    skytest::runSeconds(0.2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(service->showingAd()) << "the card closes after the reward";
+    skytest::runFrames(1);
+    EXPECT_EQ(engine().scene()->findAny("AdCard"), nullptr);
+
+    AdService::current().showRewardedVideo(2);
+    EXPECT_TRUE(service->watchCurrentAdToEnd());
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(service->watchCurrentAdToEnd()) << "nothing is showing any more";
+}
+
+TEST_F(AdServiceTest, InterstitialCardBlocksTheSceneUntilClosed) {
+    AdService::current().showInterstitial(1);
+    EXPECT_TRUE(service->showingAd());
+    EXPECT_FALSE(service->showingRewardedVideo());
+    EXPECT_TRUE(UiInput::current()->overUi(ScreenMetrics::size() * 0.25f)) << "the card covers the screen";
+    EXPECT_TRUE(service->watchCurrentAdToEnd());
+    EXPECT_EQ(completions, 0) << "an interstitial earns nothing";
+
+    AdService::current().showBanner(0);
+    EXPECT_TRUE(service->bannerVisible());
+    EXPECT_FALSE(UiInput::current()->overUi({640, 20})) << "the banner does not take touches";
+    AdService::current().hideBanner();
+    EXPECT_FALSE(service->bannerVisible());
+}
+
+TEST_F(AdServiceTest, EveryCallIsTracedAndLinksGoThroughExternalLink) {
+    LaunchLog log;
+    AdService& ads = AdService::current();
+    ads.registerTestDevice("0123456789abcdef0123456789abcdef");
+    ads.initialise(true);
+    ads.rateUs();
+    ads.moreGames();
+    EXPECT_TRUE(ads.initialised() && ads.consent());
+    EXPECT_EQ(adLines(), (std::vector<std::string>{R"("call":"registerTestDevice","device":"0123456789abcdef0123456789abcdef"})",
+                                                    R"("call":"initialise","consent":true})", R"("call":"rateUs"})",
+                                                    R"("call":"moreGames"})"}));
+    ASSERT_EQ(log.launches.size(), 2u);
+    EXPECT_EQ(log.launches[0][1], service->rateLink);
+}
+
+TEST_F(AdServiceTest, UnsubscribedHandlersHearNothing) {
+    int other = 0;
+    const auto id = AdService::current().subscribeRewardedCompleted([&] { ++other; });
+    AdService::current().unsubscribeRewardedCompleted(id);
+    AdService::current().showRewardedVideo(2);
+    service->watchCurrentAdToEnd();
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST(MoviePlayer, ShowsASplashCardForTheClipLengthInRealTime) {
+    skytest::loadScene([](Scene&) {});
+    int ended = 0;
+    ASSERT_TRUE(MoviePlayer::play("intro.mp4", 2.0f, [&] { ++ended; }));
+    EXPECT_FALSE(MoviePlayer::play("again.mp4", 1.0f, [&] { ++ended; })) << "one movie at a time";
+    ASSERT_NE(MoviePlayer::card(), nullptr);
+    EXPECT_TRUE(UiInput::current()->overUi({10, 10}));
+    clock().setTimeScale(0);
+    skytest::runSeconds(1.9);
+    EXPECT_EQ(ended, 0);
+    skytest::runSeconds(0.2);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(MoviePlayer::isPlaying());
+    skytest::runFrames(1);
+    EXPECT_EQ(engine().scene()->findAny("MovieCard"), nullptr);
+}
+
+} // namespace
+} // namespace sky
