@@ -15,8 +15,9 @@ class Routine;
 using MessageArg = std::variant<std::monostate, bool, int, float, std::string>;
 
 namespace detail {
+// By value: a method taking `const std::string&` must not get a reference to a temporary.
 template <class A>
-A argAs(const MessageArg& arg) {
+std::decay_t<A> argAs(const MessageArg& arg) {
     using T = std::decay_t<A>;
     if constexpr (std::is_same_v<T, std::string_view>) {
         // A view into the argument, which outlives the call it is passed to.

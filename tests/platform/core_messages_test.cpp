@@ -118,3 +118,28 @@ TEST(SceneEvents, EmptyRaiseDoesNothingAndDeadTargetsAreSkipped) {
     withArg.raise(5);
     EXPECT_EQ(c.receivers[0]->lastValue, 5);
 }
+
+namespace {
+class Named : public Behaviour {
+    SKY_COMPONENT(Named, Behaviour)
+public:
+    std::string got;
+    void SetText(const std::string& s) { got = s; }
+    void SetView(std::string_view s) { got = std::string(s) + "!"; }
+};
+SKY_METHODS(Named) {
+    m.add("SetText", &Named::SetText);
+    m.add("SetView", &Named::SetView);
+}
+} // namespace
+
+TEST(Messages, StringParametersByReferenceAndView) {
+    Named* n = nullptr;
+    loadScene([&](Scene& s) { n = &s.createEntity("N").addComponent<Named>(); });
+    n->entity().sendMessage("SetText", std::string("a long enough string to live on the heap"));
+    EXPECT_EQ(n->got, "a long enough string to live on the heap");
+    n->entity().sendMessage("SetView", std::string("v"));
+    EXPECT_EQ(n->got, "v!");
+    n->entity().sendMessage("SetText", 5);
+    EXPECT_EQ(n->got, "5");
+}

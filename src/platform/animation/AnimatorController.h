@@ -54,7 +54,8 @@ public:
     int stateCount() const { return static_cast<int>(states_.size()); }
     const AnimatorState& state(int index) const { return states_[static_cast<size_t>(index)]; }
     void setDefaultState(std::string_view name);
-    int defaultState() const { return states_.empty() ? -1 : defaultState_; }
+    // -1 only when there are no states.
+    int defaultState() const;
 
     // Transitions, by state name; the states may be added later.
     AnimatorTransition& addTransition(std::string from, std::string to);
@@ -79,10 +80,12 @@ private:
     std::deque<AnimatorState> states_;
     std::map<std::string, int, std::less<>> stateIndex_;
     std::deque<AnimatorTransition> transitions_;
-    int defaultState_ = 0;
+    std::string defaultName_;
+
 
     mutable bool resolved_ = false;
     mutable std::vector<std::vector<ResolvedTransition>> routes_;
+    mutable int defaultState_ = 0;
     mutable std::set<std::string, std::less<>> reported_;
 };
 
