@@ -162,6 +162,16 @@ void Scene::activate(Entity& e) {
     for (Transform* c : children) activate(c->entity());
 }
 
+template <class Fn>
+void Scene::forEachSystem(Fn fn) {
+    // A system created during a phase (the first collider of a scene) re-sorts the list: walk the
+    // list as it was, and let the newcomer start with the next phase.
+    std::vector<SceneSystem*> snapshot;
+    snapshot.reserve(systems_.size());
+    for (auto& s : systems_) snapshot.push_back(s.get());
+    for (SceneSystem* s : snapshot) fn(*s);
+}
+
 void Scene::addSystem(std::unique_ptr<SceneSystem> s) {
     systems_.push_back(std::move(s));
     std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->order() < b->order(); });
@@ -183,8 +193,7 @@ void Scene::fixedStep(float dt) {
         b.fixedUpdate();
         return !b.skipFixedUpdate_;
     });
-    // Systems may be added during the loop (a first collider); iterate by index.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(*this, dt);
+    forEachSystem([&](SceneSystem& sys) { sys.fixedStep(*this, dt); });
     auto& c = Engine::get().clock;
     routines_.scan(RoutineScheduler::Phase::FixedStep, c.frameCount(), c.time(), c.unscaledTime());
 }
@@ -204,7 +213,7 @@ void Scene::startAndUpdate(float dt) {
         b.update();
         return !b.skipUpdate_;
     });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterUpdate(*this, dt);
+    forEachSystem([&](SceneSystem& sys) { sys.afterUpdate(*this, dt); });
 }
 
 void Scene::routinesAndTimers() {
@@ -254,7 +263,7 @@ bool Scene::hasTimer(const Behaviour& target, std::optional<std::string_view> me
 }
 
 void Scene::animate(float dt) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this, dt);
+    forEachSystem([&](SceneSystem& sys) { sys.animate(*this, dt); });
 }
 
 void Scene::lateUpdate(float dt) {
@@ -263,7 +272,7 @@ void Scene::lateUpdate(float dt) {
         b.lateUpdate();
         return !b.skipLateUpdate_;
     });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate(*this, dt);
+    forEachSystem([&](SceneSystem& sys) { sys.afterLateUpdate(*this, dt); });
 }
 
 void Scene::endOfFrame() {

@@ -137,6 +137,8 @@ private:
     void destroyNow(Entity& e);
     void destroyComponentNow(Component& c);
     void compactLists();
+    template <class Fn>
+    void forEachSystem(Fn fn);
     template <class Hook>
     void runHook(std::vector<Behaviour*>& list, Hook hook);
 

@@ -1,0 +1,1026 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <cmath>
+
+#include "platform/Entity.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/RigidBody.h"
+
+namespace sky {
+
+using namespace detail;
+
+namespace {
+
+// Solid contacts this close count as touching: resting contacts hover around zero separation.
+constexpr float kTouchSlop = 0.005f;
+constexpr float kMaxBoxMargin = 0.04f;
+constexpr float kMinDimension = 1e-4f;
+
+ColliderRecord* recordOfShape(const btCollisionShape* s) {
+    return s ? static_cast<ColliderRecord*>(s->getUserPointer()) : nullptr;
+}
+
+// The collider behind a Bullet object; `child` picks the collider of a body's compound shape.
+ColliderRecord* resolve(const btCollisionObject* o, int child) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(o->getUserPointer());
+    if (o->getUserIndex() != kBodyObject) return nullptr;
+    const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+    if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
+    return recordOfShape(compound->getChildShape(child));
+}
+
+bool accepts(const ColliderRecord& r, LayerMask mask, QueryTriggers triggers) {
+    return mask.contains(r.layer) && (triggers == QueryTriggers::Collide || !r.trigger);
+}
+
+bool proxyMayPass(const btBroadphaseProxy* proxy, LayerMask mask, QueryTriggers triggers) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o) return false;
+    if (o->getUserIndex() == kColliderObject) return accepts(*static_cast<ColliderRecord*>(o->getUserPointer()), mask, triggers);
+    if (o->getUserIndex() != kBodyObject) return false;
+    // A body passes when one of its colliders does; the hit itself is checked again per collider.
+    // Testing here keeps Bullet from working out contacts with bodies the query cannot report.
+    const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (const ColliderRecord* r = recordOfShape(compound->getChildShape(i)); r && accepts(*r, mask, triggers))
+            return true;
+    return false;
+}
+
+Pose colliderPose(const Collider& c) { return {c.worldCenter(), c.worldRotation()}; }
+Pose entityPose(const Entity& e) { return {e.transform().position(), e.transform().rotation()}; }
+
+// Bullet's damping is a per-second factor; the game's drag is the usual engines' 1 / (1 + drag dt) per step.
+float bulletDamping(float drag) {
+    constexpr float dt = 0.02f;
+    return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& d) {
+    switch (d.kind) {
+    case ColliderShape::Kind::Box: {
+        const Vec3 h = glm::max(d.halfExtents, Vec3(kMinDimension));
+        auto box = std::make_unique<btBoxShape>(toBt(h));
+        // The margin lies inside the box; thin boxes need a thinner one.
+        box->setMargin(std::min(kMaxBoxMargin, std::min({h.x, h.y, h.z}) * 0.5f));
+        return box;
+    }
+    case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(d.radius, kMinDimension));
+    case ColliderShape::Kind::Capsule: {
+        const float r = std::max(d.radius, kMinDimension);
+        const float h = d.halfLength * 2;
+        if (d.axis == CapsuleAxis::X) return std::make_unique<btCapsuleShapeX>(r, h);
+        if (d.axis == CapsuleAxis::Z) return std::make_unique<btCapsuleShapeZ>(r, h);
+        return std::make_unique<btCapsuleShape>(r, h);
+    }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+// Which Bullet pairs are worth tracking: the layers meet, they are not parts of one body, and
+// something can come of it (a trigger event needs a body on one side; a solid contact needs a
+// dynamic body on one side).
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    std::array<uint32_t, Layers::kCount> matrix{};
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!a || !b) return false;
+        const Side sa = describe(*a);
+        const Side sb = describe(*b);
+        if (sa.owner && sa.owner == sb.owner) return false;
+        if (!((matrix[sa.layer] >> sb.layer) & 1u)) return false;
+        if (sa.trigger || sb.trigger) return sa.hasBody || sb.hasBody;
+        return sa.dynamic || sb.dynamic;
+    }
+
+private:
+    struct Side {
+        int layer = 0;
+        bool trigger = false;
+        bool hasBody = false;
+        bool dynamic = false;
+        const void* owner = nullptr;
+    };
+    static Side describe(const btCollisionObject& o) {
+        if (o.getUserIndex() == kBodyObject) {
+            const auto* b = static_cast<const BodyRecord*>(o.getUserPointer());
+            return {b->layer, false, true, !o.isStaticOrKinematicObject(), b};
+        }
+        const auto* c = static_cast<const ColliderRecord*>(o.getUserPointer());
+        return {c->layer, c->trigger, c->body != nullptr, false, c->body};
+    }
+};
+
+// Whether two convex shapes touch or overlap. Bullet's GJK answers "apart, and by how much"
+// without the costly penetration depth that triggers never need.
+bool convexOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb) {
+    const auto& ca = static_cast<const btConvexShape&>(a);
+    const auto& cb = static_cast<const btConvexShape&>(b);
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(&ca, ta, &cb, tb, tb.getOrigin() - ta.getOrigin(), r))
+        return r.status == btGjkEpaSolver2::sResults::Penetrating;
+    // The distance is between the shapes' cores; the margins make up the rest of them.
+    return r.distance <= ca.getMargin() + cb.getMargin();
+}
+
+// Calls f(record, world frame) for each collider shape of a Bullet object.
+template <class F>
+void forEachShape(const btCollisionObject* o, F&& f) {
+    if (o->getUserIndex() == kColliderObject) {
+        f(*static_cast<ColliderRecord*>(o->getUserPointer()), o->getWorldTransform());
+        return;
+    }
+    if (o->getUserIndex() != kBodyObject) return;
+    const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (ColliderRecord* r = recordOfShape(compound->getChildShape(i)))
+            f(*r, o->getWorldTransform() * compound->getChildTransform(i));
+}
+
+bool isTriggerObject(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject && static_cast<const ColliderRecord*>(o->getUserPointer())->trigger;
+}
+
+// Leaves trigger pairs out of Bullet's narrow phase, which would compute contact manifolds (and,
+// for deep overlaps, penetration depths) nobody reads; it tests them for overlap instead and
+// keeps the touching pairs for the step's events.
+class StepDispatcher final : public btCollisionDispatcher {
+public:
+    struct TriggerTouch {
+        ColliderRecord* a;
+        ColliderRecord* b;
+    };
+    std::vector<TriggerTouch> triggerTouches;
+    const std::array<uint32_t, Layers::kCount>* matrix = nullptr;
+
+    explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&nearCallback);
+    }
+
+private:
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!isTriggerObject(o0) && !isTriggerObject(o1)) {
+            defaultNearCallback(pair, d, info);
+            return;
+        }
+        auto& self = static_cast<StepDispatcher&>(d);
+        forEachShape(o0, [&](ColliderRecord& a, const btTransform& ta) {
+            forEachShape(o1, [&](ColliderRecord& b, const btTransform& tb) {
+                if (!((*self.matrix)[a.layer] >> b.layer & 1u)) return;
+                if (convexOverlap(*a.shape, ta, *b.shape, tb)) self.triggerTouches.push_back({&a, &b});
+            });
+        });
+    }
+};
+
+template <class T>
+void eraseValue(std::vector<T*>& v, T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    StepDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    ContactTracker contacts;
+    uint64_t nextSerial = 1;
+    uint64_t matrixVersion = 0;
+    uint64_t steps = 0;
+    bool ending = false;
+
+    Impl() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        dispatcher.matrix = &filter.matrix;
+        refreshMatrix();
+    }
+
+    void refreshMatrix() {
+        for (int i = 0; i < Layers::kCount; ++i) filter.matrix[i] = Layers::collisionRow(i);
+        matrixVersion = Layers::matrixVersion();
+    }
+
+    // --- colliders ---------------------------------------------------------------------------
+
+    BodyRecord* bodyFor(const Collider& c, const RigidBody* exclude) const {
+        for (const Transform* t = &c.transform(); t; t = t->parent()) {
+            RigidBody* b = t->entity().getComponent<RigidBody>();
+            if (b && b != exclude && b->record_ && b->isActiveAndEnabled()) return b->record_;
+        }
+        return nullptr;
+    }
+
+    void attach(ColliderRecord& r) {
+        const Collider& c = *r.collider;
+        r.desc = c.shape();
+        r.scale = c.transform().lossyScale();
+        r.layer = Layers::sanitize(c.entity().layer);
+        r.trigger = c.isTrigger();
+        r.configVersion = c.configVersion();
+        r.shape = makeShape(r.desc);
+        r.shape->setUserPointer(&r);
+        r.body = bodyFor(c, nullptr);
+        if (r.body && !r.trigger) {
+            r.ownPose = &r.body->body->entity() == &c.entity();
+            r.body->children.push_back(&r);
+            rebuildCompound(*r.body);
+            return;
+        }
+        if (r.body) r.body->triggers.push_back(&r);
+        addOwnObject(r);
+    }
+
+    void addOwnObject(ColliderRecord& r) {
+        r.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *r.object;
+        o.setCollisionShape(r.shape.get());
+        o.setUserPointer(&r);
+        o.setUserIndex(kColliderObject);
+        int flags = r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        // Carried triggers move every step; Bullet must not put them to sleep.
+        if (r.body) o.setActivationState(DISABLE_DEACTIVATION);
+        r.lastPose = colliderPose(*r.collider);
+        o.setWorldTransform(toBt(r.lastPose));
+        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+
+    void detach(ColliderRecord& r) {
+        if (r.object) {
+            world.removeCollisionObject(r.object.get());
+            r.object.reset();
+        }
+        if (BodyRecord* b = r.body) {
+            r.body = nullptr;
+            if (r.trigger) {
+                eraseValue(b->triggers, &r);
+            } else {
+                eraseValue(b->children, &r);
+                rebuildCompound(*b);
+            }
+        }
+        r.childIndex = -1;
+        r.shape.reset();
+    }
+
+    // Teardown without disable callbacks: components other than the one going may already be
+    // gone, so touch nothing but Bullet and the records.
+    void drop(ColliderRecord& r) {
+        if (r.object) {
+            world.removeCollisionObject(r.object.get());
+            r.object.reset();
+        }
+        if (BodyRecord* b = r.body) {
+            if (r.trigger) {
+                eraseValue(b->triggers, &r);
+            } else {
+                eraseValue(b->children, &r);
+                b->compound->removeChildShape(r.shape.get());
+                for (ColliderRecord* child : b->children)
+                    for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
+                        if (b->compound->getChildShape(i) == child->shape.get()) child->childIndex = i;
+            }
+        }
+        r.body = nullptr;
+        r.shape.reset();
+    }
+
+    void eraseCollider(ColliderRecord& r) {
+        const size_t i = r.index;
+        if (i + 1 != colliders.size()) {
+            std::swap(colliders[i], colliders.back());
+            colliders[i]->index = i;
+        }
+        colliders.pop_back();
+    }
+
+    // --- bodies ------------------------------------------------------------------------------
+
+    void createBody(BodyRecord& r) {
+        RigidBody& b = *r.body;
+        r.compound = std::make_unique<btCompoundShape>(true, 1);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.compound.get());
+        r.rb = std::make_unique<btRigidBody>(info);
+        r.rb->setUserPointer(&r);
+        r.rb->setUserIndex(kBodyObject);
+        r.layer = Layers::sanitize(b.entity().layer);
+        r.lastPose = entityPose(b.entity());
+        r.rb->setWorldTransform(toBt(r.lastPose));
+        r.rb->setInterpolationWorldTransform(toBt(r.lastPose));
+        applyConfig(r);
+        if (!b.kinematic_) {
+            r.rb->setLinearVelocity(toBt(b.velocity_));
+            r.rb->setAngularVelocity(toBt(b.angularVelocity_));
+        }
+    }
+
+    btVector3 inertiaOf(const BodyRecord& r, float mass) const {
+        btVector3 inertia(0, 0, 0);
+        if (r.compound->getNumChildShapes() > 0) r.compound->calculateLocalInertia(mass, inertia);
+        else inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);   // a 0.5 m ball
+        return inertia;
+    }
+
+    // Only while the body is out of the Bullet world.
+    void applyConfig(BodyRecord& r) {
+        const RigidBody& b = *r.body;
+        btRigidBody& rb = *r.rb;
+        const int flags = rb.getCollisionFlags() &
+                          ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (b.kinematic_) {
+            // A zero mass marks the body static; a kinematic one must not be, or Bullet never
+            // reads its moves.
+            rb.setMassProps(0, btVector3(0, 0, 0));
+            rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb.setCollisionFlags(flags);
+            rb.setMassProps(b.mass_, inertiaOf(r, b.mass_));
+            rb.forceActivationState(ACTIVE_TAG);
+            rb.setDeactivationTime(0);
+        }
+        if (b.useGravity_) {
+            rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(world.getGravity());
+        } else {
+            rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(btVector3(0, 0, 0));
+        }
+        rb.setDamping(bulletDamping(b.drag_), bulletDamping(b.angularDrag_));
+        const AxisLock& fr = b.freezeRotation_;
+        const AxisLock& fp = b.freezePosition_;
+        rb.setAngularFactor(btVector3(fr.x ? 0.f : 1.f, fr.y ? 0.f : 1.f, fr.z ? 0.f : 1.f));
+        rb.setLinearFactor(btVector3(fp.x ? 0.f : 1.f, fp.y ? 0.f : 1.f, fp.z ? 0.f : 1.f));
+        rb.updateInertiaTensor();
+    }
+
+    void addToWorld(BodyRecord& r) {
+        if (r.inWorld) return;
+        world.addRigidBody(r.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        r.inWorld = true;
+    }
+    void removeFromWorld(BodyRecord& r) {
+        if (!r.inWorld) return;
+        world.removeRigidBody(r.rb.get());
+        r.inWorld = false;
+    }
+
+    void rebuildCompound(BodyRecord& r) {
+        const bool was = r.inWorld;
+        removeFromWorld(r);
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.children.size()));
+        const btTransform inverseBody = toBt(entityPose(r.body->entity())).inverse();
+        for (size_t i = 0; i < r.children.size(); ++i) {
+            ColliderRecord& child = *r.children[i];
+            const btTransform local = inverseBody * toBt(colliderPose(*child.collider));
+            compound->addChildShape(local, child.shape.get());
+            child.childIndex = static_cast<int>(i);
+            child.lastPose = toPose(local);
+        }
+        r.rb->setCollisionShape(compound.get());
+        r.compound = std::move(compound);
+        if (!r.rb->isStaticOrKinematicObject()) {
+            r.rb->setMassProps(r.body->mass_, inertiaOf(r, r.body->mass_));
+            r.rb->updateInertiaTensor();
+        }
+        if (was) addToWorld(r);
+    }
+
+    void eraseBody(BodyRecord& r) {
+        const size_t i = r.index;
+        if (i + 1 != bodies.size()) {
+            std::swap(bodies[i], bodies.back());
+            bodies[i]->index = i;
+        }
+        bodies.pop_back();
+    }
+
+    void adoptColliders(Entity& e, BodyRecord& r) {
+        for (Collider* c : e.getComponents<Collider>())
+            if (c->record_ && c->record_->body != &r && bodyFor(*c, nullptr) == &r) {
+                detach(*c->record_);
+                attach(*c->record_);
+            }
+        for (Transform* child : e.transform().children()) adoptColliders(child->entity(), r);
+    }
+
+    // --- stepping ----------------------------------------------------------------------------
+
+    void syncBefore() {
+        if (Layers::matrixVersion() != matrixVersion) {
+            refreshMatrix();
+            refilterAll();
+        }
+        // By index: refreshing a collider never adds or removes records.
+        for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
+        for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
+    }
+
+    // Pairs are filtered when Bullet first sees them: re-adding makes it ask again.
+    void refilterAll() {
+        for (auto& c : colliders)
+            if (c->object) {
+                world.removeCollisionObject(c->object.get());
+                world.addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            }
+        for (auto& b : bodies)
+            if (b->inWorld) {
+                removeFromWorld(*b);
+                addToWorld(*b);
+            }
+    }
+
+    void syncCollider(ColliderRecord& r) {
+        const Collider& c = *r.collider;
+        const Vec3 scale = c.transform().lossyScale();
+        if (c.configVersion() != r.configVersion || scale != r.scale || Layers::sanitize(c.entity().layer) != r.layer) {
+            detach(r);
+            attach(r);
+            return;
+        }
+        if (r.object) {
+            const Pose p = colliderPose(c);
+            if (p == r.lastPose) return;
+            r.lastPose = p;
+            r.object->setWorldTransform(toBt(p));
+            // Carried triggers are kinematic objects that Bullet refreshes itself.
+            if (!r.body) world.updateSingleAabb(r.object.get());
+        } else if (r.body && !r.ownPose) {
+            // A collider on a child entity of its body, which may be animated.
+            const btTransform local = toBt(entityPose(r.body->body->entity())).inverse() * toBt(colliderPose(c));
+            const Pose lp = toPose(local);
+            if (lp == r.lastPose) return;
+            r.lastPose = lp;
+            r.body->compound->updateChildTransform(r.childIndex, local, true);
+        }
+    }
+
+    void syncBody(BodyRecord& r) {
+        const RigidBody& b = *r.body;
+        btRigidBody& rb = *r.rb;
+        const int layer = Layers::sanitize(b.entity().layer);
+        if (layer != r.layer) {
+            r.layer = layer;
+            removeFromWorld(r);
+            addToWorld(r);
+        }
+        const Pose p = entityPose(b.entity());
+        if (rb.isKinematicObject()) {
+            // Bullet derives the kinematic velocity from the previous pose.
+            if (p != r.lastPose) {
+                r.lastPose = p;
+                rb.setWorldTransform(toBt(p));
+            }
+        } else if (p != r.lastPose) {
+            // A script set the transform: teleport.
+            r.lastPose = p;
+            rb.setWorldTransform(toBt(p));
+            rb.setInterpolationWorldTransform(toBt(p));
+            rb.activate(true);
+        }
+        r.velocityBeforeStep = toVec(rb.getLinearVelocity());
+    }
+
+    void syncAfter() {
+        for (auto& rp : bodies) {
+            BodyRecord& r = *rp;
+            btRigidBody& rb = *r.rb;
+            if (rb.isStaticOrKinematicObject() || !rb.isActive()) continue;
+            const Pose p = toPose(rb.getWorldTransform());
+            Transform& t = r.body->entity().transform();
+            t.setPosition(p.position);
+            t.setRotation(p.rotation);
+            // What the transform reads back, so that the next sync sees no script move.
+            r.lastPose = entityPose(r.body->entity());
+        }
+    }
+
+    Vec3 velocityOf(const ColliderRecord& r) const {
+        if (!r.body) return Vec3(0);
+        const btRigidBody& rb = *r.body->rb;
+        return rb.isKinematicObject() ? toVec(rb.getLinearVelocity()) : r.body->velocityBeforeStep;
+    }
+
+    void collectContacts() {
+        for (const StepDispatcher::TriggerTouch& t : dispatcher.triggerTouches)
+            contacts.touch(t.a->serial, *t.a->collider, t.b->serial, *t.b->collider, true, {});
+        dispatcher.triggerTouches.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            for (int j = 0; j < points; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                ColliderRecord* a = resolve(m->getBody0(), pt.m_index0);
+                ColliderRecord* b = resolve(m->getBody1(), pt.m_index1);
+                // Trigger pairs never reach Bullet's narrow phase (see StepDispatcher).
+                if (!a || !b || a == b || a->trigger || b->trigger) continue;
+                const float d = pt.getDistance();
+                if (d > kTouchSlop) continue;
+                ContactTracker::Contact c;
+                c.point = (toVec(pt.getPositionWorldOnA()) + toVec(pt.getPositionWorldOnB())) * 0.5f;
+                c.normal = toVec(pt.m_normalWorldOnB);
+                c.separation = d;
+                c.velocityA = velocityOf(*a);
+                c.velocityB = velocityOf(*b);
+                contacts.touch(a->serial, *a->collider, b->serial, *b->collider, false, c);
+            }
+        }
+    }
+
+    RayHit toHit(const ColliderRecord& r, const Vec3& point, const Vec3& normal, float distance) const {
+        RayHit h;
+        h.point = point;
+        h.normal = math::normalized(normal);
+        h.distance = distance;
+        h.collider = r.collider;
+        h.entity = &r.collider->entity();
+        h.transform = &r.collider->transform();
+        h.body = r.body ? r.body->body : nullptr;
+        return h;
+    }
+};
+
+namespace {
+
+// A ray's clipped length, and the rounding slack that lets a hit exactly at the end count.
+struct RaySpan {
+    Vec3 dir{0};
+    float maxDistance = 0;
+    float castLength = 0;
+    float slack = 0;
+};
+
+std::optional<RaySpan> raySpan(const Vec3& origin, const Vec3& direction, float maxDistance, const char* what) {
+    const float len = glm::length(direction);
+    if (!std::isfinite(origin.x + origin.y + origin.z) || !std::isfinite(len)) {
+        log::warn(std::string(what) + ": origin and direction must be finite");
+        return std::nullopt;
+    }
+    if (len < 1e-8f) {
+        log::warn(std::string(what) + ": direction is zero");
+        return std::nullopt;
+    }
+    if (std::isnan(maxDistance) || maxDistance < 0) return std::nullopt;
+    RaySpan s;
+    s.dir = direction / len;
+    s.maxDistance = std::min(maxDistance, PhysicsWorld::kMaxQueryDistance);
+    s.slack = 1e-5f * (1.0f + s.maxDistance);
+    s.castLength = s.maxDistance + 2 * s.slack;
+    return s;
+}
+
+// Exact ray tests against the collider shapes, in the shape's frame. A ray that starts inside a
+// shape does not hit it (Bullet's own ray test behaves so for convex shapes too).
+bool rayBox(const Vec3& o, const Vec3& d, const Vec3& h, float& t, Vec3& n) {
+    float enter = -std::numeric_limits<float>::infinity();
+    float exit = std::numeric_limits<float>::infinity();
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (std::abs(o[i]) > h[i]) return false;
+            continue;
+        }
+        float t1 = (-h[i] - o[i]) / d[i];
+        float t2 = (h[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+        }
+        exit = std::min(exit, t2);
+    }
+    if (axis < 0 || enter > exit || enter < 0) return false;
+    t = enter;
+    n = Vec3(0);
+    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    return true;
+}
+
+bool raySphere(const Vec3& o, const Vec3& d, float r, float& t) {
+    const float b = glm::dot(o, d);
+    const float c = glm::dot(o, o) - r * r;
+    if (c < 0) return false;   // starts inside
+    if (b > 0) return false;
+    const float disc = b * b - c;
+    if (disc < 0) return false;
+    t = std::max(0.0f, -b - std::sqrt(disc));
+    return true;
+}
+
+bool rayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, float h, float r, float& t, Vec3& n) {
+    const float y0 = std::clamp(glm::dot(o, a), -h, h);
+    if (math::sqrMagnitude(o - a * y0) < r * r) return false;   // starts inside
+    float best = std::numeric_limits<float>::infinity();
+    const Vec3 oc = o - a * glm::dot(o, a);
+    const Vec3 dc = d - a * glm::dot(d, a);
+    const float A = glm::dot(dc, dc);
+    if (A > 1e-12f) {
+        const float B = glm::dot(oc, dc);
+        const float C = glm::dot(oc, oc) - r * r;
+        const float disc = B * B - A * C;
+        if (disc >= 0) {
+            const float tc = (-B - std::sqrt(disc)) / A;
+            const float y = glm::dot(o + d * tc, a);
+            if (tc >= 0 && std::abs(y) <= h) {
+                best = tc;
+                n = math::normalized(o + d * tc - a * y);
+            }
+        }
+    }
+    // The capsule is the cylinder and its two end spheres: its first surface is the nearest of theirs.
+    for (float s : {-h, h}) {
+        float ts = 0;
+        if (raySphere(o - a * s, d, r, ts) && ts < best) {
+            best = ts;
+            n = math::normalized(o + d * ts - a * s);
+        }
+    }
+    if (!std::isfinite(best)) return false;
+    t = best;
+    return true;
+}
+
+bool rayShape(const ColliderShape& shape, const btTransform& frame, const Vec3& origin, const Vec3& dir, float& t,
+              Vec3& normal) {
+    const Vec3 o = toVec(frame.invXform(toBt(origin)));
+    const Vec3 d = toVec(frame.getBasis().transpose() * toBt(dir));
+    Vec3 n{0};
+    bool hit = false;
+    switch (shape.kind) {
+    case ColliderShape::Kind::Box: hit = rayBox(o, d, shape.halfExtents, t, n); break;
+    case ColliderShape::Kind::Sphere:
+        hit = raySphere(o, d, shape.radius, t);
+        if (hit) n = math::normalized(o + d * t);
+        break;
+    case ColliderShape::Kind::Capsule: {
+        Vec3 a(0);
+        a[static_cast<int>(shape.axis)] = 1;
+        hit = rayCapsule(o, d, a, shape.halfLength, shape.radius, t, n);
+        break;
+    }
+    }
+    if (hit) normal = toVec(frame.getBasis() * toBt(n));
+    return hit;
+}
+
+// Walks Bullet's broadphase along a ray and tests the shapes it meets exactly.
+struct RayVisitor final : btBroadphaseRayCallback {
+    struct Found {
+        ColliderRecord* record = nullptr;
+        float distance = 0;
+        Vec3 normal{0};
+    };
+    Vec3 origin, dir;
+    float limit;
+    LayerMask mask;
+    QueryTriggers triggers;
+    bool collectAll;
+    Found best;
+    std::vector<Found> all;
+
+    RayVisitor(const Vec3& o, const Vec3& d, float lim, LayerMask m, QueryTriggers t, bool everyHit)
+        : origin(o), dir(d), limit(lim), mask(m), triggers(t), collectAll(everyHit) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = lim;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!proxyMayPass(proxy, mask, triggers)) return true;
+        forEachShape(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                     [&](ColliderRecord& r, const btTransform& frame) {
+                         float t = 0;
+                         Vec3 n{0};
+                         if (!accepts(r, mask, triggers) || !rayShape(r.desc, frame, origin, dir, t, n) || t > limit)
+                             return;
+                         const Found f{&r, t, n};
+                         if (collectAll) all.push_back(f);
+                         else if (!best.record || t < best.distance || (t == best.distance && r.serial < best.record->serial))
+                             best = f;
+                     });
+        return true;
+    }
+};
+
+struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
+    LayerMask mask;
+    QueryTriggers triggers;
+    ColliderRecord* best = nullptr;
+    Vec3 normal{0};
+    Vec3 point{0};
+
+    SweepQuery(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyMayPass(proxy, mask, triggers); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRecord* rec = resolve(r.m_hitCollisionObject, child);
+        // A hit at the very start is an overlap at the start, which sweeps leave out.
+        if (!rec || !accepts(*rec, mask, triggers) || r.m_hitFraction <= 0) return m_closestHitFraction;
+        best = rec;
+        normal = toVec(normalInWorldSpace ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        point = toVec(r.m_hitPointLocal);
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    Impl& m = *impl_;
+    m.contacts.clear();
+    for (auto& c : m.colliders) {
+        if (c->object) m.world.removeCollisionObject(c->object.get());
+        c->collider->record_ = nullptr;
+        c->collider->world_ = nullptr;
+    }
+    for (auto& b : m.bodies) {
+        m.removeFromWorld(*b);
+        b->body->record_ = nullptr;
+        b->body->world_ = nullptr;
+    }
+    // Shapes go before the compounds that list them; Bullet holds no pointer to either any more.
+    m.colliders.clear();
+    m.bodies.clear();
+}
+
+void PhysicsWorld::fixedStep(Scene&, float dt) {
+    Impl& m = *impl_;
+    m.syncBefore();
+    m.dispatcher.triggerTouches.clear();
+    m.world.stepSimulation(dt, 0);
+    ++m.steps;
+    m.syncAfter();
+    m.collectContacts();
+    m.contacts.endStep();
+    m.contacts.dispatch();
+}
+
+void PhysicsWorld::sceneEnding(Scene&) {
+    impl_->ending = true;
+    impl_->contacts.clear();
+}
+
+Vec3 PhysicsWorld::gravity() const { return toVec(impl_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    Impl& m = *impl_;
+    m.world.setGravity(toBt(g));
+    for (auto& b : m.bodies)
+        if (b->body->useGravity_) {
+            b->rb->setGravity(toBt(g));
+            b->rb->activate(true);
+        }
+}
+
+void PhysicsWorld::syncTransforms() {
+    impl_->syncBefore();
+    impl_->world.updateAabbs();
+}
+
+size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::contactPairCount() const { return impl_->contacts.pairCount(); }
+uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+// --- registration ------------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    Impl& m = *impl_;
+    if (c.record_ || m.ending) return;
+    auto owned = std::make_unique<ColliderRecord>();
+    ColliderRecord& r = *owned;
+    r.collider = &c;
+    r.serial = m.nextSerial++;
+    r.index = m.colliders.size();
+    m.colliders.push_back(std::move(owned));
+    c.record_ = &r;
+    c.world_ = this;
+    m.attach(r);
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool withExits) {
+    Impl& m = *impl_;
+    ColliderRecord* r = c.record_;
+    if (!r) return;
+    const bool exits = withExits && !m.ending;
+    if (c.alive()) m.detach(*r);
+    else m.drop(*r);
+    m.contacts.forget(r->serial, exits);
+    m.eraseCollider(*r);
+    c.record_ = nullptr;
+    c.world_ = nullptr;
+    if (exits) m.contacts.dispatch();
+}
+
+void PhysicsWorld::addBody(RigidBody& b) {
+    Impl& m = *impl_;
+    if (b.record_ || m.ending) return;
+    auto owned = std::make_unique<BodyRecord>();
+    BodyRecord& r = *owned;
+    r.body = &b;
+    r.serial = m.nextSerial++;
+    r.index = m.bodies.size();
+    m.bodies.push_back(std::move(owned));
+    b.record_ = &r;
+    b.world_ = this;
+    m.createBody(r);
+    m.adoptColliders(b.entity(), r);
+    m.addToWorld(r);
+}
+
+void PhysicsWorld::removeBody(RigidBody& b) {
+    Impl& m = *impl_;
+    BodyRecord* r = b.record_;
+    if (!r) return;
+    m.removeFromWorld(*r);
+    if (b.alive()) {
+        b.velocity_ = toVec(r->rb->getLinearVelocity());
+        b.angularVelocity_ = toVec(r->rb->getAngularVelocity());
+    }
+    b.record_ = nullptr;
+    std::vector<ColliderRecord*> carried = r->children;
+    carried.insert(carried.end(), r->triggers.begin(), r->triggers.end());
+    for (ColliderRecord* c : carried) {
+        if (!b.alive() || m.ending) {
+            // Teardown: the colliders leave soon too; keep them out of Bullet until then.
+            if (c->object) {
+                m.world.removeCollisionObject(c->object.get());
+                c->object.reset();
+            }
+            c->body = nullptr;
+            c->childIndex = -1;
+            continue;
+        }
+        // The colliders stay, now static or carried by a body further up.
+        m.detach(*c);
+        m.attach(*c);
+    }
+    b.world_ = nullptr;
+    m.eraseBody(*r);
+}
+
+void PhysicsWorld::bodyConfigChanged(RigidBody& b) {
+    Impl& m = *impl_;
+    BodyRecord* r = b.record_;
+    if (!r) return;
+    const bool was = r->inWorld;
+    m.removeFromWorld(*r);
+    m.applyConfig(*r);
+    if (was) m.addToWorld(*r);
+}
+
+// --- queries ---------------------------------------------------------------------------------
+
+std::optional<RayHit> PhysicsWorld::rayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            LayerMask mask, QueryTriggers triggers) {
+    auto span = raySpan(origin, direction, maxDistance, "ray cast");
+    if (!span) return std::nullopt;
+    RayVisitor v(origin, span->dir, span->maxDistance + span->slack, mask, triggers, false);
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
+    if (!v.best.record) return std::nullopt;
+    const float d = v.best.distance;
+    return impl_->toHit(*v.best.record, origin + span->dir * d, v.best.normal, std::min(d, span->maxDistance));
+}
+
+std::optional<RayHit> PhysicsWorld::lineCast(const Vec3& from, const Vec3& to, LayerMask mask, QueryTriggers triggers) {
+    const Vec3 d = to - from;
+    const float len = glm::length(d);
+    if (len < 1e-8f) return std::nullopt;
+    return rayCast(from, d / len, len, mask, triggers);
+}
+
+std::vector<RayHit> PhysicsWorld::rayCastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                             LayerMask mask, QueryTriggers triggers) {
+    std::vector<RayHit> out;
+    auto span = raySpan(origin, direction, maxDistance, "ray cast");
+    if (!span) return out;
+    RayVisitor v(origin, span->dir, span->maxDistance + span->slack, mask, triggers, true);
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
+    std::sort(v.all.begin(), v.all.end(), [](const RayVisitor::Found& a, const RayVisitor::Found& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.record->serial < b.record->serial;
+    });
+    out.reserve(v.all.size());
+    for (const RayVisitor::Found& f : v.all)
+        out.push_back(impl_->toHit(*f.record, origin + span->dir * f.distance, f.normal,
+                                   std::min(f.distance, span->maxDistance)));
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) {
+        log::warn("overlap sphere: centre and radius must be finite, radius not negative");
+        return out;
+    }
+    struct Candidates final : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } candidates;
+    const btVector3 c = toBt(center);
+    const btVector3 r(radius, radius, radius);
+    impl_->broadphase.aabbTest(c - r, c + r, candidates);
+    const btSphereShape sphere(std::max(radius, kMinDimension));
+    const btTransform at(btQuaternion::getIdentity(), c);
+    std::vector<ColliderRecord*> found;
+    for (const btCollisionObject* o : candidates.objects) {
+        if (!o || !proxyMayPass(o->getBroadphaseHandle(), mask, triggers)) continue;
+        forEachShape(o, [&](ColliderRecord& rec, const btTransform& t) {
+            if (accepts(rec, mask, triggers) && convexOverlap(sphere, at, *rec.shape, t)) found.push_back(&rec);
+        });
+    }
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    out.reserve(found.size());
+    for (ColliderRecord* rec : found) out.push_back(rec->collider);
+    return out;
+}
+
+bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {
+    return !overlapSphere(center, radius, mask, triggers).empty();
+}
+
+namespace {
+std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& start,
+                            const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
+                            const char* what) {
+    auto span = raySpan(toVec(start.getOrigin()), direction, maxDistance, what);
+    if (!span) return std::nullopt;
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
+    SweepQuery q(mask, triggers);
+    m.world.convexSweepTest(&shape, start, end, q, 0);
+    if (!q.best) return std::nullopt;
+    const float d = static_cast<float>(q.m_closestHitFraction) * span->castLength;
+    if (d > span->maxDistance + span->slack) return std::nullopt;
+    return m.toHit(*q.best, q.point, q.normal, std::min(d, span->maxDistance));
+}
+} // namespace
+
+std::optional<RayHit> PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                               LayerMask mask, QueryTriggers triggers) {
+    if (!(radius > 0) || !std::isfinite(radius)) {
+        log::warn("sphere cast: radius must be positive");
+        return std::nullopt;
+    }
+    btSphereShape shape(radius);
+    return sweep(*impl_, shape, btTransform(btQuaternion::getIdentity(), toBt(origin)), direction, maxDistance, mask,
+                 triggers, "sphere cast");
+}
+
+std::optional<RayHit> PhysicsWorld::capsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction,
+                                                float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    if (!(radius > 0) || !std::isfinite(radius)) {
+        log::warn("capsule cast: radius must be positive");
+        return std::nullopt;
+    }
+    const Vec3 axis = p2 - p1;
+    const float len = glm::length(axis);
+    // Bullet's capsule lies along its local y: turn y onto the p1-p2 axis.
+    const Quat q = len > 1e-6f ? math::fromToRotation(math::kUp, axis / len) : math::identity();
+    btCapsuleShape shape(radius, len);
+    return sweep(*impl_, shape, btTransform(toBt(q), toBt((p1 + p2) * 0.5f)), direction, maxDistance, mask, triggers,
+                 "capsule cast");
+}
+
+} // namespace sky
