@@ -198,7 +198,9 @@ TEST_F(NavigationTest, MeshComesFromStaticWalkableCollidersAndRebuildsOnRequest)
     auto path = nav.findPath({-6, 0, 0}, {6, 0, 0}, &complete);
     ASSERT_GE(path.size(), 3u);
     EXPECT_TRUE(complete);
-    EXPECT_TRUE(nav.samplePosition({-10, 0.3f, 0}, 1.0f)) << "the kinematic crate is no obstacle";
+    auto onCrateSpot = nav.samplePosition({-10, 0.3f, 0}, 1.0f);
+    ASSERT_TRUE(onCrateSpot) << "the kinematic crate is no obstacle";
+    EXPECT_NEAR(onCrateSpot->y, 0.0f, 0.06f) << "the surface lies on the ground, not a cell above it";
     EXPECT_FALSE(nav.samplePosition({0, 3, 0}, 0.5f)) << "the top of the wall lies a metre below";
     const NavDebugMesh dbg = nav.debugGeometry();
     EXPECT_FALSE(dbg.triangles.empty());

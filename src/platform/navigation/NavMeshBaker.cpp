@@ -133,6 +133,11 @@ struct TileBuilder {
             log::warn("navigation: a tile has too many vertices; raise the cell size or lower the tile size");
             return {nullptr, 0};
         }
+        // Rasterising rounds span tops up, which leaves the surface one cell above the ground it
+        // came from: lower the tile so agents stand on the ground, not 20 cm over it.
+        pmesh->bmin[1] -= cfg.ch;
+        pmesh->bmax[1] -= cfg.ch;
+        for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch;
         for (int i = 0; i < pmesh->npolys; ++i) {
             pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
             if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;

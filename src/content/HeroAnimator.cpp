@@ -1,0 +1,248 @@
+#include "content/HeroAnimator.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/character/AttackStateHook.h"
+
+namespace content {
+
+namespace {
+
+using sky::AnimatorController;
+using sky::Vec3;
+using sky::kit::AttackStateHook;
+
+// States the hero stands or moves in on the ground: where jumps, attacks and climbs start.
+const std::vector<std::string> kGroundStates{"Idle", "Walk", "Run", "Land"};
+// Every state a climb may start from (a zip or a swing ends on a wall too).
+const std::vector<std::string> kClimbEntries{"Idle", "Walk", "Run", "Land", "Jump", "Fall", "ZipFly", "Swing", "SwingRelease", "SwingFall"};
+
+void parameters(AnimatorController& c) {
+    // Kept by the character kit.
+    c.addBool("IsGrounded", true);
+    c.addFloat("GroundDistance");
+    c.addFloat("InputMagnitude");
+    c.addFloat("VerticalVelocity");
+    c.addBool("isDead");
+    c.addTrigger("Jump");
+    c.addInt("AttackID");
+    c.addTrigger("WeakAttack");
+    c.addTrigger("StrongAttack");
+    c.addInt("ReactionID");
+    c.addTrigger("TriggerReaction");
+    c.addInt("RecoilID");
+    c.addTrigger("TriggerRecoil");
+    c.addBool("IsAiming");
+    c.addTrigger("Shoot");
+    c.addTrigger("Reload");
+    // Shared by the game's scripts.
+    c.addBool("Swing");
+    c.addBool("isClimbing");
+    c.addBool("isFlying");
+    c.addBool("FallingFromSwing");
+    c.addBool("OnFlip");
+    c.addBool("IsJumping");
+    c.addBool("RageCombo");
+    c.addTrigger("WebShoot");
+    c.addTrigger("WebShootFly");
+    c.addTrigger("doSwing");
+    c.addTrigger("Button1");
+    c.addTrigger("Button2");
+    c.addTrigger("RageStart");
+    c.addTrigger("DiveLeft");
+    c.addTrigger("DiveRight");
+    c.addInt("id");
+    c.addInt("ClimbOutID");
+    c.addInt("Rage_ID");
+    c.addFloat("ClimbInput");
+    c.addFloat("MoveSet_ID");
+    c.addFloat("RageVal");
+}
+
+void locomotion(AnimatorController& c) {
+    c.addState("Idle", 2.0f, true);
+    c.addState("Walk", 1.0f, true);
+    c.addState("Run", 0.7f, true);
+    c.addTransition("Idle", "Walk").whenGreater("InputMagnitude", 0.05f);
+    c.addTransition("Walk", "Idle").whenLess("InputMagnitude", 0.05f);
+    c.addTransition("Walk", "Run").whenGreater("InputMagnitude", 0.7f);
+    c.addTransition("Run", "Walk").whenLess("InputMagnitude", 0.7f);
+
+    c.addState("Jump", 0.45f);
+    c.addState("Fall", 0.8f, true);
+    c.addState("Land", 0.25f);
+    for (const std::string& s : kGroundStates) {
+        c.addTransition(s, "Jump").whenTrigger("Jump").withPriority(20);
+        // Walking off a ledge.
+        c.addTransition(s, "Fall").whenFalse("IsGrounded").whenGreater("GroundDistance", 0.5f).withPriority(5);
+    }
+    c.addTransition("Jump", "Land").whenTrue("IsGrounded").atExitTime(0.3f);
+    c.addTransition("Jump", "Fall").whenFalse("IsGrounded").atExitTime(1.0f);
+    c.addTransition("Fall", "Land").whenTrue("IsGrounded");
+    c.addTransition("Land", "Walk").whenGreater("InputMagnitude", 0.05f).atExitTime(0.5f);
+    c.addTransition("Land", "Idle").atExitTime(1.0f);
+}
+
+AttackStateHook& attack(AnimatorController& c, const std::string& name, float length, int damage, int reaction,
+                        std::vector<std::string> parts, float from = 0.3f, float to = 0.6f) {
+    auto& state = c.addState(name, length).withTag("Attack");
+    auto& hook = state.addHook<AttackStateHook>();
+    hook.hitStart = from;
+    hook.hitEnd = to;
+    hook.bodyParts = std::move(parts);
+    hook.damage = sky::kit::DamageRecord(damage);
+    hook.damage.reactionId = reaction;
+    hook.attackName = name;
+    c.addTransition(name, "Idle").atExitTime(1.0f);
+    return hook;
+}
+
+void melee(AnimatorController& c) {
+    // The kit's own chain, used while no combo move is chosen ("id" 0): jab, cross, kick.
+    attack(c, "Punch_Jab", 0.55f, 20, 1, {"RightHand"});
+    attack(c, "Punch_Cross", 0.6f, 20, 2, {"LeftHand"});
+    attack(c, "Kick_Round", 0.75f, 30, 3, {"RightFoot"}, 0.35f, 0.65f);
+    for (const std::string& s : kGroundStates)
+        c.addTransition(s, "Punch_Jab").whenTrigger("WeakAttack").whenEquals("id", 0).whenTrue("IsGrounded").withPriority(10);
+    // Ahead of each attack's way back to idle, so a queued blow follows on.
+    c.addTransition("Punch_Jab", "Punch_Cross").whenTrigger("WeakAttack").whenEquals("id", 0).atExitTime(0.5f).withPriority(1);
+    c.addTransition("Punch_Cross", "Kick_Round").whenTrigger("WeakAttack").whenEquals("id", 0).atExitTime(0.5f).withPriority(1);
+    c.addTransition("Kick_Round", "Punch_Jab").whenTrigger("WeakAttack").whenEquals("id", 0).atExitTime(0.6f).withPriority(1);
+
+    // The game's combo moves 1..6, chosen by "id" before each weak attack.
+    struct Move {
+        const char* name;
+        float length;
+        int damage;
+        const char* part;
+    };
+    const Move moves[] = {{"Combo1_Punch", 0.6f, 20, "RightHand"}, {"Combo2_Punch", 0.6f, 20, "LeftHand"},
+                          {"Combo3_Kick", 0.75f, 25, "RightFoot"},  {"Combo4_Kick", 0.75f, 25, "LeftFoot"},
+                          {"Combo5_Punch", 0.8f, 30, "RightHand"}, {"Combo6_Kick", 0.9f, 30, "RightFoot"}};
+    int id = 1;
+    for (const Move& m : moves) {
+        attack(c, m.name, m.length, m.damage, id, {m.part});
+        c.addAnyStateTransition(m.name)
+            .whenTrigger("WeakAttack")
+            .whenEquals("id", static_cast<float>(id))
+            .whenTrue("IsGrounded")
+            .whenFalse("isDead")
+            .allowSelf()
+            .withPriority(10);
+        ++id;
+    }
+
+    attack(c, "Heavy_Kick", 0.9f, 35, 4, {"RightFoot", "LeftFoot"}, 0.4f, 0.7f);
+    for (const std::string& s : kGroundStates) c.addTransition(s, "Heavy_Kick").whenTrigger("StrongAttack").withPriority(10);
+
+    // Rage moves: "RageStart" with "RageCombo" set plays the chosen set.
+    for (int n = 1; n <= 2; ++n) {
+        const std::string name = n == 1 ? "RageAttack1_Punch" : "RageAttack2_Kick";
+        attack(c, name, 1.6f, 40, 20 + n, {}, 0.2f, 0.8f);
+        c.addAnyStateTransition(name)
+            .whenTrigger("RageStart")
+            .whenTrue("RageCombo")
+            .whenEquals("Rage_ID", static_cast<float>(n))
+            .whenFalse("isDead")
+            .withPriority(30);
+    }
+}
+
+void reactions(AnimatorController& c) {
+    c.addState("Hit", 0.45f);
+    c.addState("Hit_Recoil", 0.35f);
+    c.addState("Death", 1.5f);
+    c.addAnyStateTransition("Death").whenTrue("isDead").withPriority(100);
+    c.addAnyStateTransition("Hit").whenTrigger("TriggerReaction").whenFalse("isDead").whenFalse("isClimbing").withPriority(50);
+    c.addAnyStateTransition("Hit_Recoil").whenTrigger("TriggerRecoil").whenFalse("isDead").withPriority(49);
+    c.addTransition("Hit", "Idle").atExitTime(1.0f);
+    c.addTransition("Hit_Recoil", "Idle").atExitTime(1.0f);
+
+    c.addState("RollLeft", 0.7f).withRootMotion({-5, 0, 0});
+    c.addState("RollRight", 0.7f).withRootMotion({5, 0, 0});
+    c.addAnyStateTransition("RollLeft").whenTrigger("DiveLeft").whenFalse("isDead").withPriority(40);
+    c.addAnyStateTransition("RollRight").whenTrigger("DiveRight").whenFalse("isDead").withPriority(40);
+    c.addTransition("RollLeft", "Idle").atExitTime(1.0f);
+    c.addTransition("RollRight", "Idle").atExitTime(1.0f);
+}
+
+void webAndSwing(AnimatorController& c) {
+    c.addState("WebShoot", 0.8f);
+    c.addAnyStateTransition("WebShoot").whenTrigger("WebShoot").whenFalse("isDead").whenFalse("isFlying").withPriority(15);
+    c.addTransition("WebShoot", "Idle").atExitTime(1.0f);
+
+    c.addState("ZipFly", 1.0f, true);
+    c.addAnyStateTransition("ZipFly").whenTrigger("WebShootFly").whenFalse("isDead").withPriority(35);
+    c.addTransition("ZipFly", "Fall").whenFalse("isFlying").withPriority(1);
+
+    // The swing arc: up and forward, then the release; the release's end is where the game ends
+    // the swing ("ExitSwing" on the hero's swing manager).
+    c.addState("Swing", 1.2f).withRootMotion({0, 3, 12});
+    auto& release = c.addState("SwingRelease", 0.6f).withRootMotion({0, -2, 10});
+    release.addEvent(0.95f, "ExitSwing");
+    c.addState("SwingFall", 0.8f, true);
+    c.addAnyStateTransition("Swing").whenTrigger("doSwing").whenFalse("isDead").withPriority(35);
+    c.addTransition("Swing", "SwingRelease").atExitTime(1.0f);
+    c.addTransition("Swing", "Fall").whenFalse("Swing").whenFalse("isClimbing");
+    c.addTransition("SwingRelease", "SwingFall").whenTrue("FallingFromSwing").atExitTime(1.0f);
+    c.addTransition("SwingRelease", "Fall").atExitTime(1.0f);
+    c.addTransition("SwingFall", "Land").whenTrue("IsGrounded");
+    c.addTransition("SwingFall", "Fall").whenFalse("FallingFromSwing");
+}
+
+void climbing(AnimatorController& c) {
+    // The climb manager moves the hero by the magnitude of these states' root motion.
+    c.addState("ClimbIdle", 1.0f, true);
+    c.addState("ClimbUp", 0.8f, true).withRootMotion({0, 1.2f, 0});
+    c.addState("ClimbDown", 0.8f, true).withRootMotion({0, -1.2f, 0});
+    c.addState("ClimbOutTop", 1.2f).withRootMotion({0, 1.6f, 0.9f});
+    c.addState("ClimbDropBottom", 0.5f);
+    for (const std::string& s : kClimbEntries) c.addTransition(s, "ClimbIdle").whenTrue("isClimbing").withPriority(45);
+    c.addTransition("ClimbIdle", "ClimbUp").whenGreater("ClimbInput", 0.1f);
+    c.addTransition("ClimbIdle", "ClimbDown").whenLess("ClimbInput", -0.1f);
+    c.addTransition("ClimbUp", "ClimbIdle").whenLess("ClimbInput", 0.1f);
+    c.addTransition("ClimbDown", "ClimbIdle").whenGreater("ClimbInput", -0.1f);
+    for (const char* s : {"ClimbIdle", "ClimbUp", "ClimbDown"}) {
+        c.addTransition(s, "ClimbOutTop").whenFalse("isClimbing").whenEquals("ClimbOutID", 1).withPriority(3);
+        c.addTransition(s, "ClimbDropBottom").whenFalse("isClimbing").whenEquals("ClimbOutID", 2).withPriority(2);
+        c.addTransition(s, "Fall").whenFalse("isClimbing").withPriority(1);
+    }
+    c.addTransition("ClimbOutTop", "Idle").atExitTime(1.0f);
+    c.addTransition("ClimbDropBottom", "Idle").atExitTime(1.0f);
+}
+
+void shooting(AnimatorController& c) {
+    c.addState("Aim", 1.0f, true);
+    c.addState("Aim_Shoot", 0.25f);
+    c.addState("Aim_Reload", 1.2f);
+    for (const std::string& s : kGroundStates) c.addTransition(s, "Aim").whenTrue("IsAiming").withPriority(8);
+    c.addTransition("Aim", "Idle").whenFalse("IsAiming");
+    c.addTransition("Aim", "Aim_Shoot").whenTrigger("Shoot");
+    c.addTransition("Aim", "Aim_Reload").whenTrigger("Reload");
+    c.addTransition("Aim_Shoot", "Aim").atExitTime(1.0f);
+    c.addTransition("Aim_Reload", "Aim").atExitTime(1.0f);
+}
+
+} // namespace
+
+std::shared_ptr<sky::AnimatorController> makeHeroAnimator() {
+    auto c = std::make_shared<AnimatorController>("Hero");
+    parameters(*c);
+    locomotion(*c);
+    melee(*c);
+    reactions(*c);
+    webAndSwing(*c);
+    climbing(*c);
+    shooting(*c);
+    c->setDefaultState("Idle");
+    return c;
+}
+
+std::shared_ptr<const sky::AnimatorController> heroAnimator() {
+    static const std::shared_ptr<const sky::AnimatorController> shared = makeHeroAnimator();
+    return shared;
+}
+
+} // namespace content
