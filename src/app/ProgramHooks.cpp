@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/ui/UiInput.h"
+#include "state/GameConstants.h"
 
 namespace sky::app {
 
@@ -60,6 +61,7 @@ ScriptUiActions scriptUiActions() {
 HeadlessHooks programHooks() {
     HeadlessHooks hooks;
     hooks.ui = scriptUiActions();
+    hooks.setLevel = [](int n) { GameConstants::LEVELNO = n; };
     return hooks;
 }
 

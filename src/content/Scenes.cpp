@@ -1,7 +1,18 @@
 #include "content/Scenes.h"
 
+#include "content/GamePlayScene.h"
+#include "content/MainMenuScene.h"
+#include "content/SandboxScene.h"
+#include "platform/Engine.h"
+
 namespace content {
 
-void registerScenes() {}
+void registerScenes() {
+    sky::Engine& e = sky::engine();
+    // The main menu stands first until the splash scene takes build index 0.
+    e.registerScene("MainMenu", 0, buildMainMenu);
+    e.registerScene("GamePlay", 1, buildGamePlay);
+    e.registerScene("Sandbox", 10, buildSandboxScene);
+}
 
 } // namespace content

@@ -24,7 +24,7 @@ std::string Entity::path() const {
 void Entity::setActive(bool active) {
     if (active == activeSelf_ || destroyed_) return;
     activeSelf_ = active;
-    if (!template_ && !scene_->building()) {
+    if (!template_ && !scene_->building() && !scene_->unloading()) {
         auto& tr = Engine::get().trace;
         if (tr.enabled()) tr.write(active ? "show" : "hide", {{"object", path()}});
     }

@@ -4,6 +4,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Log.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 
 namespace sky {
@@ -43,7 +44,7 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine, std::st
     s.name = std::move(name);
     s.callable = std::move(callable);
     s.handle.promise().state = &s;
-    s.frame = frame_;
+    s.frame = Engine::get().clock.frameCount();
     s.stamp = serial_;
     live_[s.id] = &s;
     owner.liveRoutines_++;
@@ -53,11 +54,14 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine, std::st
 }
 
 void RoutineScheduler::suspend(RoutineState& s, const detail::WaitRequest& r) {
+    // Measured from the clock as it is now: a routine started in the input phase must not count
+    // from the previous frame's scan.
+    const Clock& clock = Engine::get().clock;
     s.wait = r;
-    s.frame = frame_;
+    s.frame = clock.frameCount();
     s.stamp = serial_;
-    if (r.kind == WaitKind::Seconds) s.wakeAt = scaledTime_ + r.amount;
-    if (r.kind == WaitKind::RealSeconds) s.wakeAt = realTime_ + r.amount;
+    if (r.kind == WaitKind::Seconds) s.wakeAt = clock.time() + r.amount;
+    if (r.kind == WaitKind::RealSeconds) s.wakeAt = clock.unscaledTime() + r.amount;
 }
 
 void RoutineScheduler::resume(RoutineState& s) {

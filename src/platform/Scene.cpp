@@ -10,6 +10,7 @@ namespace sky {
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 void Scene::unload() {
+    unloading_ = true;
     for (auto& s : systems_) s->sceneEnding(*this);
     std::vector<Ref<Entity>> roots;
     for (auto& e : entities_)

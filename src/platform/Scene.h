@@ -108,6 +108,8 @@ public:
     // Destroys every entity with its callbacks (a scene load).
     void unload();
     bool building() const { return building_; }
+    // True while a scene load tears this scene down.
+    bool unloading() const { return unloading_; }
 
 private:
     friend class Entity;
@@ -145,6 +147,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool building_ = true;
+    bool unloading_ = false;
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<std::unique_ptr<Entity>> templates_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;

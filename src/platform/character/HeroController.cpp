@@ -19,6 +19,8 @@ SKY_METHODS(HeroController) {
     m.add("DisableGravityAndCollision", &HeroController::disableGravityAndCollision);
     m.add("EnableGravityAndCollision", &HeroController::enableGravityAndCollision);
     m.add("Revive", &HeroController::revive);
+    m.add("TakeDamage", &HeroController::takeDamageAmount);
+    m.add("Die", &HeroController::die);
     m.add("Jump", &HeroController::requestJump);
     m.add("PerformCurrentAction", &HeroController::performCurrentAction);
 }

@@ -103,6 +103,8 @@ public:
     bool anyMovementFlag() const { return isFlying || isSwinging || isClimbing; }
     // Dead flag, death state, onDead; once.
     void die();
+    // The developer console's way to hurt the hero: a plain record of this amount.
+    void takeDamageAmount(int amount) { takeDamage(DamageRecord(amount)); }
 
     // The wanted movement in world space: horizontal, length 0..1 (the stick's deflection).
     void setMoveInput(const Vec3& worldDirection);

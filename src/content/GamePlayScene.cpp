@@ -1,0 +1,465 @@
+#include "content/GamePlayScene.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/ActionDone_OnTrigger.h"
+#include "level/CheckpointParticleOff.h"
+#include "level/EnvironmentManager.h"
+#include "level/GameLevels.h"
+#include "level/GameManager.h"
+#include "level/Level.h"
+#include "level/LevelFailOnCollisionEnter.h"
+#include "level/Level_CheckPoint.h"
+#include "level/Navigator.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/character/HeroController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderMaterial.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+#include "state/GameConstants.h"
+
+#if __has_include("content/HeroPrefab.h")
+#include "content/HeroPrefab.h"
+#define SKYLINE_HERO_PREFAB 1
+#else
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/ViewCamera.h"
+#include "platform/ui/CameraTouchArea.h"
+#include "platform/ui/VirtualButton.h"
+#include "platform/ui/VirtualStick.h"
+#endif
+
+namespace content {
+
+namespace {
+
+using sky::Color;
+using sky::Entity;
+using sky::Scene;
+using sky::UiBuilder;
+using sky::Vec2;
+using sky::Vec3;
+
+constexpr int kEnemyLayer = 8;
+
+struct HeroSetup {
+    Entity* hero = nullptr;
+    Entity* camera = nullptr;
+    Entity* controls = nullptr;   // the hero's on-screen controls canvas
+};
+
+struct CheckPointSpec {
+    Vec3 position;
+    int waitBeforeCompletion = 0;
+};
+
+struct LevelSpec {
+    std::string objective;
+    LevelMissionType mission = LevelMissionType::Kill;
+    int maxKills = 0;
+    int maxArrests = 0;
+    TimerType timer = TimerType::NoTime;
+    float levelTime = 0;
+    NavigatorStatus navigation = NavigatorStatus::Notavailable;
+    Vec3 spawn{0};
+    float spawnYaw = 0;
+    std::vector<CheckPointSpec> checkPoints;
+    bool water = false;
+    std::optional<Vec3> escapeZone;
+};
+
+// The five missions, indexed like LEVELNO.
+std::vector<LevelSpec> levelSpecs() {
+    std::vector<LevelSpec> specs(5);
+    LevelSpec& streets = specs[0];
+    streets.objective = "Follow the arrow to the corner and take down 3 thugs.";
+    streets.mission = LevelMissionType::Kill;
+    streets.maxKills = 3;
+    streets.navigation = NavigatorStatus::Available;
+    streets.checkPoints = {{{0, 0, 24}, 0}, {{18, 0, 40}, 0}};
+
+    LevelSpec& robbery = specs[1];
+    robbery.objective = "Web up and arrest 2 robbers.";
+    robbery.mission = LevelMissionType::Capture;
+    robbery.maxArrests = 2;
+    robbery.spawn = {-10, 0, 0};
+
+    LevelSpec& docks = specs[2];
+    docks.objective = "Defeat 2 gunmen and capture their boss before he gets away.";
+    docks.mission = LevelMissionType::Kill_Capture;
+    docks.maxKills = 2;
+    docks.maxArrests = 1;
+    docks.spawn = {0, 0, -20};
+    docks.escapeZone = Vec3(30, 0, 10);
+
+    LevelSpec& rooftops = specs[3];
+    rooftops.objective = "Reach all 3 rooftops before time runs out.";
+    rooftops.mission = LevelMissionType::CheckPointBased;
+    rooftops.timer = TimerType::TimeBased;
+    rooftops.levelTime = 90;
+    rooftops.navigation = NavigatorStatus::Available;
+    rooftops.checkPoints = {{{0, 0, 20}, 1}, {{25, 0, 30}, 1}, {{40, 0, 5}, 1}};
+
+    LevelSpec& harbour = specs[4];
+    harbour.objective = "Stay out of the harbour water and defeat 4 thugs.";
+    harbour.mission = LevelMissionType::Kill;
+    harbour.maxKills = 4;
+    harbour.spawnYaw = 90;
+    harbour.water = true;
+    return specs;
+}
+
+std::string clockText(float seconds) {
+    const int s = static_cast<int>(seconds);
+    return std::to_string(s / 60) + " : " + std::to_string(s % 60);
+}
+
+std::shared_ptr<sky::RenderMaterial> material(const std::string& name, Color color) {
+    auto m = std::make_shared<sky::RenderMaterial>(name);
+    m->setColor(color);
+    return m;
+}
+
+// A solid, drawn box whose transform scale is its size.
+Entity& box(Scene& scene, Entity& parent, std::string name, Vec3 centre, Vec3 size, Color color) {
+    Entity& e = scene.createEntity(name, &parent.transform());
+    e.transform().setPosition(centre);
+    e.transform().setLocalScale(size);
+    e.addComponent<sky::MeshDrawer>(sky::MeshKind::Box, material(name, color));
+    e.addComponent<sky::BoxCollider>(Vec3(1));
+    return e;
+}
+
+// ---- hero ----
+
+#ifndef SKYLINE_HERO_PREFAB
+// Until the character kit's hero prefab exists: a capsule body with the hero controller, a camera
+// behind it and simple touch controls.
+Entity& placeholderControls(Scene& scene) {
+    Entity& canvas = UiBuilder::canvas(scene, "HUD");
+    canvas.tag = "PlayerUI";
+    Entity& area = UiBuilder::fill(canvas, "CameraTouchArea");
+    auto& areaImage = area.addComponent<sky::UiImage>();
+    areaImage.color = Color::clear();
+    area.addComponent<sky::CameraTouchArea>();
+    auto& stick = UiBuilder::image(canvas, "MoveStick", {-480, -200}, {220, 220}, Color{1, 1, 1, 0.25f});
+    stick.entity().addComponent<sky::VirtualStick>();
+    auto& jump = UiBuilder::image(canvas, "JumpButton", {520, -220}, {120, 120}, Color{1, 1, 1, 0.4f});
+    jump.entity().addComponent<sky::VirtualButton>().buttonName = "Jump";
+    auto& attack = UiBuilder::image(canvas, "AttackButton", {380, -240}, {120, 120}, Color{1, 0.3f, 0.3f, 0.5f});
+    attack.entity().addComponent<sky::VirtualButton>().buttonName = "Attack";
+    return canvas;
+}
+#endif
+
+HeroSetup makeHero(Scene& scene, const Vec3& position) {
+#ifdef SKYLINE_HERO_PREFAB
+    HeroRig rig = buildHero(scene, position);
+    return {rig.hero, rig.camera, rig.hud};
+#else
+    Entity& hero = scene.createEntity("Hero");
+    hero.tag = "Player";
+    hero.transform().setPosition(position);
+    auto& body = hero.addComponent<sky::RigidBody>();
+    body.setMass(70);
+    body.setFreezeRotation(true);
+    hero.addComponent<sky::CapsuleCollider>(0.4f, 1.8f, Vec3(0, 0.9f, 0));
+    hero.addComponent<sky::kit::HeroController>();
+    Entity& look = scene.createEntity("Body", &hero.transform());
+    look.transform().setLocalPosition({0, 0.9f, 0});
+    look.transform().setLocalScale({0.8f, 0.9f, 0.8f});
+    look.addComponent<sky::MeshDrawer>(sky::MeshKind::Capsule, material("HeroSuit", Color{0.8f, 0.1f, 0.1f, 1}));
+    Entity& camera = scene.createEntity("MainCamera", &hero.transform());
+    camera.tag = sky::ViewCamera::kMainTag;
+    camera.transform().setLocalPosition({0, 2.6f, -5});
+    camera.transform().setLocalEulerAngles({12, 0, 0});
+    camera.addComponent<sky::ViewCamera>();
+    return {&hero, &camera, &placeholderControls(scene)};
+#endif
+}
+
+// ---- world ----
+
+Entity& environment(Scene& scene, Entity& root, const std::string& name, Color groundColor) {
+    Entity& env = scene.createEntity(name, &root.transform());
+    box(scene, env, "Ground", {0, -0.5f, 20}, {120, 1, 120}, groundColor);
+    return env;
+}
+
+void buildEnvironments(Scene& scene) {
+    Entity& root = scene.createEntity("Environment");
+    auto& manager = root.addComponent<EnvironmentManager>();
+    const Color concrete{0.45f, 0.45f, 0.48f, 1};
+    const Color building{0.3f, 0.32f, 0.38f, 1};
+
+    Entity& city = environment(scene, root, "CityBlocks", concrete);
+    box(scene, city, "TowerA", {-14, 10, 30}, {10, 20, 10}, building);
+    box(scene, city, "TowerB", {14, 14, 12}, {8, 28, 8}, building);
+    Entity& docks = environment(scene, root, "Docks", Color{0.5f, 0.42f, 0.3f, 1});
+    box(scene, docks, "Warehouse", {12, 4, 0}, {16, 8, 24}, building);
+    Entity& rooftops = environment(scene, root, "Rooftops", concrete);
+    box(scene, rooftops, "Block1", {0, 6, 32}, {12, 12, 12}, building);
+    box(scene, rooftops, "Block2", {28, 9, 42}, {12, 18, 12}, building);
+    Entity& harbour = environment(scene, root, "Harbour", Color{0.4f, 0.4f, 0.38f, 1});
+    box(scene, harbour, "Pier", {0, 0.5f, 40}, {8, 1, 40}, Color{0.45f, 0.35f, 0.25f, 1});
+
+    // Levels 1 and 2 share the city blocks.
+    for (Entity* env : {&city, &city, &docks, &rooftops, &harbour}) manager.EnvForLevel.emplace_back(env);
+}
+
+// ---- HUD ----
+
+struct ObjectiveHud {
+    Navigator* navigator = nullptr;
+    Entity* timerPanel = nullptr;
+};
+
+ObjectiveHud buildObjectiveHud(Scene& scene, const LevelSpec& current) {
+    Entity& canvas = UiBuilder::canvas(scene, "ObjectiveHUD", 1);
+    Entity& arrowRoot = UiBuilder::element(canvas, "Navigator", {0, 280}, {160, 120});
+    auto& nav = arrowRoot.addComponent<Navigator>();
+    auto& arrow = UiBuilder::image(arrowRoot, "Arrow", {0, 20}, {60, 60}, Color::yellow());
+    arrow.raycastTarget = false;
+    auto& panel = UiBuilder::image(arrowRoot, "DistancePanel", {0, -35}, {110, 36}, Color{0, 0, 0, 0.5f});
+    panel.raycastTarget = false;
+    panel.setEnabled(false);
+    auto& distance = UiBuilder::text(panel.entity(), "DistanceText", {0, 0}, {110, 36}, "", 24);
+    distance.raycastTarget = false;
+    distance.entity().setActive(false);
+    auto& up = UiBuilder::text(arrowRoot, "UpMSG", {0, -70}, {300, 30}, "Target is above you", 20);
+    up.raycastTarget = false;
+    up.entity().setActive(false);
+    auto& down = UiBuilder::text(arrowRoot, "DownMSG", {0, -70}, {300, 30}, "Target is below you", 20);
+    down.raycastTarget = false;
+    down.entity().setActive(false);
+    nav.targetPointing_Arrow = &arrow.transform();
+    nav.distance_Text = &distance;
+    nav.UpMSG = &up.entity();
+    nav.DownMSG = &down.entity();
+
+    auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {540, 310}, {180, 60}, Color{0, 0, 0, 0.5f});
+    timerBack.raycastTarget = false;
+    const std::string startText = current.timer == TimerType::TimeBased ? clockText(current.levelTime) : "";
+    UiBuilder::text(timerBack.entity(), "TimerText", {0, 0}, {180, 60}, startText, 32).raycastTarget = false;
+    timerBack.entity().setActive(false);
+    return {&nav, &timerBack.entity()};
+}
+
+struct PlayerControls {
+    Entity* root = nullptr;
+    sky::UiButton* pauseButton = nullptr;
+};
+
+// The hero's controls and the pause button: what the game manager hides and shows as one.
+PlayerControls buildPlayerControls(Scene& scene, Entity* heroControls) {
+    Entity& controls = UiBuilder::canvas(scene, "PlayerControls");
+    if (heroControls) heroControls->transform().setParent(&controls.transform(), false);
+    sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {580, 300}, {90, 90}, "II");
+    controls.setActive(false);
+    return {&controls, &pause};
+}
+
+// ---- levels ----
+
+Entity& checkPoint(Scene& scene, Entity& level, int number, const CheckPointSpec& spec) {
+    Entity& cp = scene.createEntity("CheckPoint" + std::to_string(number), &level.transform());
+    cp.layer = sky::Layers::kSensor;
+    cp.transform().setPosition(spec.position);
+    cp.addComponent<sky::BoxCollider>(Vec3(4, 4, 4), Vec3(0, 2, 0)).setTrigger(true);
+    auto& c = cp.addComponent<Level_CheckPoint>();
+    c.CompleteOn = Reason::CheckPointCompleted;
+    c.WaitBeforeCompletion = spec.waitBeforeCompletion;
+    Entity& marker = scene.createEntity("Marker", &cp.transform());
+    marker.layer = sky::Layers::kSensor;
+    auto& glow = marker.addComponent<sky::ParticleEffect>();
+    glow.color = Color::yellow();
+    glow.gravity = -1;
+    glow.spreadAngle = 15;
+    marker.transform().setLocalEulerAngles({-90, 0, 0});
+    marker.addComponent<sky::SphereCollider>(1.5f).setTrigger(true);
+    marker.addComponent<CheckpointParticleOff>();
+    cp.setActive(false);
+    return cp;
+}
+
+Level& buildLevel(Scene& scene, Entity& root, int index, const LevelSpec& spec, sky::Transform& hero, Entity& timerPanel) {
+    Entity& e = scene.createEntity("Level" + std::to_string(index + 1), &root.transform());
+    auto& level = e.addComponent<Level>();
+    level.MissionType = spec.mission;
+    level.MaxKills = spec.maxKills;
+    level.MaxArrests = spec.maxArrests;
+    level.LevelTimerType = spec.timer;
+    level.LevelTime = spec.levelTime;
+    level.Navigation = spec.navigation;
+    level.Player = &hero;
+    level.TimerTxt = &timerPanel;
+    Entity& spawn = scene.createEntity("SpawnPoint", &e.transform());
+    spawn.transform().setPosition(spec.spawn);
+    spawn.transform().setEulerAngles({0, spec.spawnYaw, 0});
+    level.PlayerSpawnPoint = &spawn.transform();
+    for (size_t i = 0; i < spec.checkPoints.size(); ++i)
+        level.LevelCheckPoint.emplace_back(&checkPoint(scene, e, static_cast<int>(i) + 1, spec.checkPoints[i]));
+    if (spec.escapeZone) {
+        // A runner reaching the getaway point ends the mission.
+        Entity& zone = scene.createEntity("GetawayPoint", &e.transform());
+        zone.layer = sky::Layers::kSensor;
+        zone.transform().setPosition(*spec.escapeZone);
+        zone.addComponent<sky::BoxCollider>(Vec3(6, 4, 6), Vec3(0, 2, 0)).setTrigger(true);
+        auto& action = zone.addComponent<ActionDone_OnTrigger>();
+        action.checkLayer = true;
+        action.onTrigger.bind(level, &Level::OnTaskFailed);
+    }
+    if (spec.water) {
+        Entity& water = box(scene, e, "Water", {0, -0.4f, 12}, {60, 1, 12}, Color{0.1f, 0.3f, 0.6f, 1});
+        // Drowning is a death.
+        water.addComponent<LevelFailOnCollisionEnter>().LevelFail.bind(level, &Level::OnDeath);
+    }
+    e.setActive(false);
+    return level;
+}
+
+// ---- game manager and dialogs ----
+
+// A full-screen dialog: a dimmer that blocks what lies below, a panel and a title. Its buttons are
+// its direct children, so scripts reach them as "DialogName/ButtonName".
+Entity& dialog(Entity& canvas, const std::string& name, const std::string& title) {
+    Entity& d = UiBuilder::fill(canvas, name);
+    d.addComponent<sky::UiImage>().color = Color{0, 0, 0, 0.6f};
+    UiBuilder::image(d, "Panel", {0, 0}, {680, 460}, Color{0.12f, 0.14f, 0.2f, 0.95f}).raycastTarget = false;
+    UiBuilder::text(d, "Title", {0, 170}, {640, 70}, title, 44).raycastTarget = false;
+    d.setActive(false);
+    return d;
+}
+
+Entity& dialogButton(Entity& d, const std::string& name, Vec2 position, const std::string& label, GameManager& gm,
+                     void (GameManager::*operation)()) {
+    sky::UiButton& b = UiBuilder::button(d, name, position, {280, 72}, label);
+    b.onClick.bind(gm, operation);
+    return b.entity();
+}
+
+std::shared_ptr<const sky::SoundClip> clip(const std::string& name, float length) { return sky::SoundClip::make(name, length); }
+
+GameManager& buildGameManager(Scene& scene, const LevelSpec& current) {
+    Entity& canvas = UiBuilder::canvas(scene, "GameManager", 10);
+    auto& music = canvas.addComponent<sky::SoundSource>();
+    music.clip = clip("GamePlayMusic", 120);
+    music.loop = true;
+    auto& gm = canvas.addComponent<GameManager>();
+    gm.WaitBeforeLF = 2;
+    gm.WaitBeforeLC = 2;
+    Entity& click = scene.createEntity("ButtonClick", &canvas.transform());
+    auto& clickSound = click.addComponent<sky::SoundSource>();
+    clickSound.clip = clip("ButtonClick", 0.15f);
+    gm.ButtonClickAudioSource = &clickSound;
+
+    Entity& objective = dialog(canvas, "ObjectiveDLG", "MISSION");
+    auto& line = UiBuilder::text(objective, "ObjectiveText", {0, 30}, {600, 160}, current.objective, 30);
+    line.raycastTarget = false;
+    line.entity().addComponent<sky::SoundSource>().clip = clip("Typing", 0.05f);
+    dialogButton(objective, "StartButton", {0, -150}, "START", gm, &GameManager::StartGame);
+    gm.ObjectiveDLG = &objective;
+    gm.ObjectiveText = &line;
+
+    Entity& pause = dialog(canvas, "PauseDLG", "PAUSED");
+    dialogButton(pause, "ResumeButton", {0, 60}, "RESUME", gm, &GameManager::Resume);
+    dialogButton(pause, "RestartButton", {0, -30}, "RESTART", gm, &GameManager::Restart);
+    dialogButton(pause, "HomeButton", {0, -120}, "HOME", gm, &GameManager::Home);
+    gm.PauseDLG = &pause;
+
+    Entity& complete = dialog(canvas, "LevelCompleteDLG", "MISSION COMPLETE");
+    gm.NextButton = &dialogButton(complete, "NextButton", {0, 60}, "NEXT", gm, &GameManager::Next);
+    dialogButton(complete, "RestartButton", {0, -30}, "RESTART", gm, &GameManager::Restart);
+    dialogButton(complete, "HomeButton", {0, -120}, "HOME", gm, &GameManager::Home);
+    gm.LevelCompleteDLG = &complete;
+
+    Entity& fail = dialog(canvas, "LevelFailDLG", "MISSION FAILED");
+    dialogButton(fail, "RestartButton", {0, 20}, "RESTART", gm, &GameManager::Restart);
+    dialogButton(fail, "HomeButton", {0, -80}, "HOME", gm, &GameManager::Home);
+    gm.LevelFailDLG = &fail;
+
+    Entity& revive = dialog(canvas, "RevivePanel", "REVIVE?");
+    dialogButton(revive, "WatchButton", {0, 20}, "WATCH VIDEO", gm, &GameManager::ShowRewaredVideo);
+    dialogButton(revive, "NoThanksButton", {0, -80}, "NO THANKS", gm, &GameManager::DontRevive);
+    gm.RevivePanel = &revive;
+
+    // Over the complete dialog it comes with.
+    Entity& rate = dialog(canvas, "RateUSDLG", "ENJOYING SKYLINE?");
+    dialogButton(rate, "RateButton", {0, 20}, "RATE US", gm, &GameManager::RateUs);
+    dialogButton(rate, "LaterButton", {0, -80}, "LATER", gm, &GameManager::RateUsLater);
+    gm.RateUSDLG = &rate;
+
+    Entity& fade = UiBuilder::fill(canvas, "FadePanel");
+    auto& fadeImage = fade.addComponent<sky::UiImage>();
+    fadeImage.color = Color::black();
+    fadeImage.raycastTarget = false;
+    fade.setActive(false);
+    gm.FadePanel = &fadeImage;
+
+    Entity& loading = UiBuilder::fill(canvas, "Loading");
+    loading.addComponent<sky::UiImage>().color = Color{0.02f, 0.02f, 0.05f, 1};
+    UiBuilder::text(loading, "LoadingText", {0, 0}, {600, 80}, "LOADING...", 40).raycastTarget = false;
+    loading.setActive(false);
+    gm.Loading = &loading;
+    return gm;
+}
+
+} // namespace
+
+void buildGamePlay(Scene& scene) {
+    // Enemies live on the layer named "Enemy"; the getaway point only counts them.
+    if (sky::Layers::fromName("Enemy") < 0) {
+        if (sky::Layers::name(kEnemyLayer).empty()) sky::Layers::setName(kEnemyLayer, "Enemy");
+        else sky::log::warn("GamePlay: layer " + std::to_string(kEnemyLayer) + " is taken; no layer is named \"Enemy\"");
+    }
+    const std::vector<LevelSpec> specs = levelSpecs();
+    const LevelSpec& current = specs[static_cast<size_t>(std::clamp(GameConstants::LEVELNO, 0, static_cast<int>(specs.size()) - 1))];
+
+    HeroSetup hero = makeHero(scene, current.spawn);
+    buildEnvironments(scene);
+    // The arrow starts before the level, whose start points it at the first checkpoint.
+    ObjectiveHud hud = buildObjectiveHud(scene, current);
+    if (hero.camera) hud.navigator->tpsCamera = &hero.camera->transform();
+    PlayerControls controls = buildPlayerControls(scene, hero.controls);
+
+    Entity& levelsRoot = scene.createEntity("GameLevels");
+    auto& levels = levelsRoot.addComponent<GameLevels>();
+    std::vector<Level*> built;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        built.push_back(&buildLevel(scene, levelsRoot, static_cast<int>(i), specs[i], hero.hero->transform(), *hud.timerPanel));
+        levels.Missions.emplace_back(built.back());
+    }
+
+    GameManager& gm = buildGameManager(scene, current);
+    gm.PlayerControls = controls.root;
+    controls.pauseButton->onClick.bind(gm, &GameManager::Pause);
+    sky::Ref<GameManager> manager(&gm);
+    for (Level* level : built) {
+        level->LevelCompleteCallBack.bind(gm, &GameManager::LevelCompleted);
+        level->LevelFailCallBack.bind(gm, &GameManager::LevelFailed);
+        // Running out of time fails a timed mission.
+        level->LevelTimeUpCallBack.bindFunction([manager] {
+            if (GameManager* g = manager.get()) g->LevelFailReciever(FailReason::TimeUp);
+        });
+    }
+    if (auto* controller = hero.hero->getComponent<sky::kit::HeroController>())
+        controller->onDead.bind(levels, &GameLevels::PlayerDead);
+}
+
+} // namespace content

@@ -1,0 +1,110 @@
+#pragma once
+#include <string>
+
+#include "level/LevelEnums.h"
+#include "platform/Behaviour.h"
+#include "platform/Entity.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace sky {
+class AdService;
+}
+
+enum class FadeType : int { Auto = 0, In = 1, Out = 2 };
+
+// Everything around play in the gameplay scene: the objective dialog that holds the game frozen
+// until the player starts, pause, restart, home and next, the complete and fail sequences with their
+// dialogs, one revive per level paid by a rewarded video, interstitials, the rate prompt, the fade
+// and muting. Play is frozen with time scale 0.
+class GameManager : public sky::Behaviour {
+    SKY_COMPONENT(GameManager, sky::Behaviour)
+public:
+    GameManager() = default;
+    // Configuration only: the copy has not started, revived or subscribed to anything.
+    GameManager(const GameManager& o);
+
+    static inline GameManager* instance = nullptr;
+
+    sky::Ref<sky::Entity> PlayerControls;
+    sky::Ref<sky::Entity> ObjectiveDLG;
+    sky::Ref<sky::Entity> PauseDLG;
+    sky::Ref<sky::Entity> LevelCompleteDLG;
+    sky::Ref<sky::Entity> LevelFailDLG;
+    sky::Ref<sky::Entity> RateUSDLG;
+    sky::Ref<sky::Entity> RevivePanel;
+    sky::Ref<sky::Entity> MiniMap;
+    sky::Ref<sky::Entity> Loading;
+    // Inside the level-complete dialog; hidden on the last level.
+    sky::Ref<sky::Entity> NextButton;
+    sky::Ref<sky::UiImage> FadePanel;
+    // The objective line; its entity's sound source plays the typing sound.
+    sky::Ref<sky::UiText> ObjectiveText;
+    // Seconds of scaled time between a failure and the revive offer.
+    float WaitBeforeLF = 2;
+    // Seconds of scaled time between completion and the complete dialog.
+    float WaitBeforeLC = 2;
+    bool revived = false;
+    // The combo screen was opened from play and has frozen the game.
+    bool directGameply = false;
+    sky::Ref<sky::SoundSource> GamePlaySound;
+    FailReason DefaultFailReason = FailReason::Death;
+    sky::Ref<sky::SoundSource> ButtonClickAudioSource;
+
+    void StartGame();
+    void HideObjective();
+    void SetObjectiveString(std::string obj);
+    void Pause();
+    void Resume();
+    void Restart();
+    void Home();
+    void Next();
+    void RateUs();
+    void RateUsLater();
+    void ComboScreenPress();
+    void LevelCompleted();
+    void LevelFailed();
+    void LevelFailReciever(FailReason val);
+    void ShowRewaredVideo();
+    void DontRevive();
+    // Runs the fade over twice `duration`.
+    void Fade(float duration, FadeType fadeType);
+    void Fade(float duration);
+    void MuteAllAudio();
+    void UnMuteAllAudio();
+    void HideControlls();
+    void ShowControlls();
+    void ClearCanvas();
+    // The ad service's rewarded video was watched to the end: the revive.
+    void CompleteReward();
+
+    // A revive offer is waiting to show or showing.
+    bool reviveOfferOpen() const { return reviveOffer_; }
+
+    void onEnable() override;
+    void start() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    sky::Routine ReviveOfferRoutine();
+    sky::Routine FailedSequence(float wait);
+    sky::Routine CompleteSequence(float wait);
+    sky::Routine TypeObjective(std::string text);
+    sky::Routine FadeRoutine(float duration, FadeType type);
+    void ClickSound();
+    void PlayGameSound();
+    void ReviveHero();
+    void WithdrawReviveOffer();
+    static void Show(const sky::Ref<sky::Entity>& e, bool on);
+
+    bool reviveOffer_ = false;
+    sky::RoutineHandle offerRoutine_;
+    sky::RoutineHandle typingRoutine_;
+    sky::RoutineHandle fadeRoutine_;
+    sky::AdService* subscribedTo_ = nullptr;
+    int rewardSubscription_ = 0;
+};

@@ -1,0 +1,75 @@
+#pragma once
+#include <vector>
+
+#include "level/LevelEnums.h"
+#include "platform/Behaviour.h"
+#include "platform/Entity.h"
+#include "platform/Ref.h"
+#include "platform/SceneEvent.h"
+#include "platform/ui/UiText.h"
+
+// One level's mission: kill and arrest quotas, a chain of checkpoints, an optional countdown, and
+// the complete and fail events the scene binds to the game manager. The level keeps no latch: every
+// report after the mission holds raises the complete event again and the receiver keeps the first.
+class Level : public sky::Behaviour {
+    SKY_COMPONENT(Level, sky::Behaviour)
+public:
+    Level() = default;
+    // Configuration only: counts, countdown and the active checkpoint start afresh in the copy.
+    Level(const Level& o);
+
+    LevelMissionType MissionType = LevelMissionType::Kill;
+    TimerType LevelTimerType = TimerType::NoTime;
+    NavigatorStatus Navigation = NavigatorStatus::Notavailable;
+    sky::Ref<sky::Transform> PlayerSpawnPoint;
+    // The hero's root, placed at the spawn point when the level starts.
+    sky::Ref<sky::Transform> Player;
+    // The countdown panel; its first child holds the text that shows the time.
+    sky::Ref<sky::Entity> TimerTxt;
+    int currentTask = 0;
+    // In order; each a descendant of the level object, since checkpoints report upwards.
+    std::vector<sky::Ref<sky::Entity>> LevelCheckPoint;
+    int MaxKills = 0;
+    int MaxArrests = 0;
+    int currentKills = 0;
+    int currentArrests = 0;
+    // Countdown length in seconds.
+    float LevelTime = 0;
+    sky::SceneEvent LevelCompleteCallBack;
+    sky::SceneEvent LevelFailCallBack;
+    float currentTime = 0;
+    bool TimeUp = false;
+    sky::Ref<sky::UiText> TimerValText;
+    // Cleared at start for checkpoint-based levels until the last checkpoint completes.
+    bool ObjectiveComplete = true;
+    // The level's cut scenes, for the skip button.
+    std::vector<sky::Ref<sky::Entity>> cutsceneList;
+    int min = 0;
+    int seconds = 0;
+    int remainingTime = 0;
+    // Raised once when the countdown runs out, so the scene can decide that time-out fails the
+    // level (the level itself only stops the countdown).
+    sky::SceneEvent LevelTimeUpCallBack;
+
+    void IncKillCount();
+    void IncArrestCount();
+    // Completes the active checkpoint; reached by the checkpoint's upward message.
+    void OnCheckPointComplete();
+    void OnLevelComplete();
+    void OnLevelFailed();
+    void OnTaskFailed();
+    void OnDeath();
+    // Stops the countdown; nothing else.
+    void OnTimeUp();
+
+    void start() override;
+    void update() override;
+
+private:
+    bool questsMet() const { return currentKills >= MaxKills && currentArrests >= MaxArrests; }
+    void testCompletion(bool afterKill);
+    void activateCheckPoint();
+    void deactivateCheckPoint();
+    sky::Entity* checkPointAt(int index) const;
+    void runCountdown();
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Behaviour.h"
+#include "platform/SceneEvent.h"
+
+// Water or a pit: the hero touching it fails the level.
+class LevelFailOnCollisionEnter : public sky::Behaviour {
+    SKY_COMPONENT(LevelFailOnCollisionEnter, sky::Behaviour)
+public:
+    LevelFailOnCollisionEnter() = default;
+    LevelFailOnCollisionEnter(const LevelFailOnCollisionEnter&) = default;
+
+    sky::SceneEvent LevelFail;
+
+    void onCollisionEnter(const sky::Collision& collision) override;
+};
