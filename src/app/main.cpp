@@ -8,14 +8,13 @@
 #include "app/ProgramHooks.h"
 #include "content/Scenes.h"
 
-#if defined(SKYLINE_HAS_WINDOW) && __has_include("app/gl/WindowedGame.h")
+#ifdef SKYLINE_HAS_WINDOW
 #include "app/gl/WindowedGame.h"
-#define SKYLINE_WINDOWED 1
 #endif
 
 namespace {
 
-#ifdef SKYLINE_WINDOWED
+#ifdef SKYLINE_HAS_WINDOW
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
     content::registerScenes();
     sky::app::HeadlessHooks hooks = sky::app::programHooks();
 
-#ifdef SKYLINE_WINDOWED
+#ifdef SKYLINE_HAS_WINDOW
     if (!headless) {
         if (displayAvailable()) {
             sky::app::WindowOptions window{options, screenshot, fullscreen};

@@ -1,0 +1,253 @@
+#include "app/gl/DeviceInput.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Entity.h"
+#include "platform/Log.h"
+#include "platform/ui/UiInput.h"
+
+namespace sky::app {
+
+namespace {
+
+constexpr int kMousePointer = 0;
+constexpr float kStickDeadZone = 0.18f;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string keyName(SDL_Keycode k) { return lower(SDL_GetKeyName(k)); }
+
+// A control by object name or by the end of its path, active and drawn.
+Entity* findControl(const std::string& name) {
+    Scene* s = engine().scene();
+    if (!s || name.empty()) return nullptr;
+    if (Entity* e = s->find(name)) return e;
+    for (auto& e : s->entities()) {
+        if (!e->activeInHierarchy()) continue;
+        const std::string p = e->path();
+        if (p.size() > name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0 &&
+            p[p.size() - name.size() - 1] == '/')
+            return e.get();
+    }
+    return nullptr;
+}
+
+float deadZone(Sint16 raw) {
+    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kStickDeadZone) return 0;
+    return (v - std::copysign(kStickDeadZone, v)) / (1.0f - kStickDeadZone);
+}
+
+} // namespace
+
+DeviceInput::DeviceInput() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
+}
+
+DeviceInput::~DeviceInput() {
+    for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
+}
+
+void DeviceInput::openController(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* p = SDL_GameControllerOpen(index)) {
+        pads_.push_back(p);
+        log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "unnamed"));
+    }
+}
+
+void DeviceInput::queue(const SDL_Event& e) { pending_.push_back(e); }
+
+Vec2 DeviceInput::pixelOf(int x, int y, float ratio, int height) const {
+    return {static_cast<float>(x) * ratio, static_cast<float>(height) - static_cast<float>(y) * ratio};
+}
+
+void DeviceInput::apply(float ratio, int width, int height, float dt) {
+    std::vector<SDL_Event> events;
+    events.swap(pending_);
+    for (const SDL_Event& e : events) handle(e, ratio, width, height);
+    writeAxes(dt, width);
+}
+
+void DeviceInput::handle(const SDL_Event& e, float ratio, int width, int height) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        if (e.key.repeat) return;
+        engine().input.pressKey(keyName(e.key.keysym.sym));
+        inputDown(keyName(e.key.keysym.sym));
+        return;
+    case SDL_KEYUP:
+        engine().input.releaseKey(keyName(e.key.keysym.sym));
+        inputUp(keyName(e.key.keysym.sym));
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            const Vec2 p = pixelOf(e.button.x, e.button.y, ratio, height);
+            down ? pointerDown(kMousePointer, p, width) : pointerUp(kMousePointer, p);
+        } else {
+            const std::string name = e.button.button == SDL_BUTTON_RIGHT ? "mouse:right" : "mouse:middle";
+            down ? inputDown(name) : inputUp(name);
+        }
+        return;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        pointerMove(kMousePointer, pixelOf(e.motion.x, e.motion.y, ratio, height));
+        return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const Vec2 p{e.tfinger.x * static_cast<float>(width), (1.0f - e.tfinger.y) * static_cast<float>(height)};
+        if (e.type == SDL_FINGERDOWN) {
+            // Ids 1..999: the mouse is 0 and scripted pointers start at 1000.
+            const int id = fingers_[e.tfinger.fingerId] = nextFinger_;
+            nextFinger_ = nextFinger_ % 999 + 1;
+            pointerDown(id, p, width);
+        } else if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+            if (e.type == SDL_FINGERMOTION) pointerMove(it->second, p);
+            else {
+                pointerUp(it->second, p);
+                fingers_.erase(it);
+            }
+        }
+        return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+        inputDown(std::string("pad:") + SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)));
+        return;
+    case SDL_CONTROLLERBUTTONUP:
+        inputUp(std::string("pad:") + SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)));
+        return;
+    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        std::erase_if(pads_, [&](SDL_GameController* p) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) != e.cdevice.which) return false;
+            SDL_GameControllerClose(p);
+            return true;
+        });
+        return;
+    default: return;
+    }
+}
+
+void DeviceInput::inputDown(const std::string& input) {
+    auto& list = held_[input];
+    if (!list.empty()) return;
+    VirtualInput& vi = engine().input;
+    for (const InputBinding* b : bindings_.find(input)) {
+        Held h;
+        h.binding = b;
+        switch (b->kind) {
+        case InputBinding::Kind::Axis: break;   // summed every frame while held
+        case InputBinding::Kind::Button:
+            vi.pressButton(b->name);
+            h.pressedButton = true;
+            break;
+        case InputBinding::Kind::Key: vi.pressKey(b->name); break;
+        case InputBinding::Kind::Control: {
+            UiInput* ui = UiInput::current();
+            Entity* control = findControl(b->name);
+            if (ui && control && ui->press(*control)) h.control = Ref<Entity>(control);
+            else if (!b->fallback.empty()) {
+                vi.pressButton(b->fallback);
+                h.pressedButton = true;
+            }
+            break;
+        }
+        }
+        list.push_back(h);
+    }
+}
+
+void DeviceInput::inputUp(const std::string& input) {
+    auto it = held_.find(input);
+    if (it == held_.end()) return;
+    VirtualInput& vi = engine().input;
+    for (Held& h : it->second) {
+        const InputBinding& b = *h.binding;
+        if (b.kind == InputBinding::Kind::Key) vi.releaseKey(b.name);
+        if (h.pressedButton) vi.releaseButton(b.kind == InputBinding::Kind::Button ? b.name : b.fallback);
+        if (Entity* c = h.control.get())
+            if (UiInput* ui = UiInput::current()) ui->release(*c);
+    }
+    held_.erase(it);
+}
+
+void DeviceInput::pointerDown(int id, Vec2 pixel, int width) {
+    UiInput* ui = UiInput::current();
+    const bool overUi = ui && ui->overUi(pixel);
+    if (ui) ui->pointerDown(id, pixel);
+    if (!overUi && pixel.x > static_cast<float>(width) * 0.5f) drags_[id] = Drag{pixel, Vec2(0)};
+}
+
+void DeviceInput::pointerMove(int id, Vec2 pixel) {
+    if (UiInput* ui = UiInput::current()) ui->pointerMove(id, pixel);
+    if (auto it = drags_.find(id); it != drags_.end()) {
+        it->second.accumulated += pixel - it->second.last;
+        it->second.last = pixel;
+    }
+}
+
+void DeviceInput::pointerUp(int id, Vec2 pixel) {
+    if (UiInput* ui = UiInput::current()) ui->pointerUp(id, pixel);
+    drags_.erase(id);
+}
+
+void DeviceInput::writeAxis(const std::string& name, float value) {
+    // Only a device that is being used writes: a held key or stick, or its release to 0. The
+    // on-screen stick keeps the axis otherwise.
+    const float before = written_.count(name) ? written_[name] : 0.0f;
+    if (value != 0 || before != 0) engine().input.setAxis(name, value);
+    written_[name] = value;
+}
+
+void DeviceInput::writeAxes(float dt, int width) {
+    std::map<std::string, float> axes{{"Horizontal", 0}, {"Vertical", 0}, {"Mouse X", 0}, {"Mouse Y", 0}};
+    for (auto& [input, list] : held_)
+        for (const Held& h : list)
+            if (h.binding->kind == InputBinding::Kind::Axis) axes[h.binding->name] += h.binding->value;
+    for (SDL_GameController* p : pads_) {
+        axes["Horizontal"] += deadZone(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX));
+        axes["Vertical"] -= deadZone(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY));
+        axes["Mouse X"] += deadZone(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_RIGHTX)) * stickCameraSpeed * dt;
+        axes["Mouse Y"] -= deadZone(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_RIGHTY)) * stickCameraSpeed * dt;
+    }
+    // Screens wider than the 1280-unit layout move the camera by the same amount per swipe.
+    const float perPixel = dragSensitivity * 1280.0f / static_cast<float>(std::max(width, 1));
+    for (auto& [id, d] : drags_) {
+        axes["Mouse X"] += d.accumulated.x * perPixel;
+        axes["Mouse Y"] += d.accumulated.y * perPixel;
+        d.accumulated = Vec2(0);
+    }
+    for (auto& [name, v] : axes) {
+        const bool movement = name == "Horizontal" || name == "Vertical";
+        writeAxis(name, movement ? std::clamp(v, -1.0f, 1.0f) : v);
+    }
+}
+
+void DeviceInput::releaseAll() {
+    std::vector<std::string> inputs;
+    for (auto& [input, list] : held_) inputs.push_back(input);
+    for (const std::string& i : inputs) inputUp(i);
+    if (UiInput* ui = UiInput::current()) {
+        for (int id : ui->heldPointers())
+            if (id < 1000) ui->cancelPointer(id);
+    }
+    drags_.clear();
+    fingers_.clear();
+    for (auto& [name, v] : written_)
+        if (v != 0) engine().input.setAxis(name, 0);
+    written_.clear();
+}
+
+} // namespace sky::app

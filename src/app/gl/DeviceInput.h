@@ -1,0 +1,76 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/gl/InputBindings.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace sky {
+class Entity;
+}
+
+namespace sky::app {
+
+// Turns SDL events into the game's input: the mouse and touches become UI pointers (a click is a
+// touch), keys, mouse buttons and gamepad buttons act through the binding table, the gamepad's
+// sticks drive the movement and camera axes, and a drag on the right half of the screen that
+// starts outside every control turns the camera. Events are queued as they arrive and applied in
+// the engine's input phase, so presses land in the frame they belong to.
+class DeviceInput {
+public:
+    DeviceInput();
+    DeviceInput(const DeviceInput&) = delete;
+    DeviceInput& operator=(const DeviceInput&) = delete;
+    ~DeviceInput();
+
+    InputBindings& bindings() { return bindings_; }
+
+    void queue(const SDL_Event& e);
+    // `pixelRatio` converts window points to drawable pixels; `width` and `height` are the drawable's.
+    void apply(float pixelRatio, int width, int height, float dt);
+    // Lets go of everything held (focus lost, scene changed).
+    void releaseAll();
+
+    // Camera units per pixel of a right-half drag, per frame; the on-screen camera area uses 0.1
+    // per canvas unit.
+    float dragSensitivity = 0.1f;
+    // Camera units per second at full right-stick deflection.
+    float stickCameraSpeed = 240.0f;
+
+private:
+    struct Held {
+        const InputBinding* binding = nullptr;
+        Ref<Entity> control;   // the on-screen control pressed, if any
+        bool pressedButton = false;
+    };
+    struct Drag {
+        Vec2 last{0};
+        Vec2 accumulated{0};
+    };
+
+    void handle(const SDL_Event& e, float ratio, int width, int height);
+    void inputDown(const std::string& input);
+    void inputUp(const std::string& input);
+    void pointerDown(int id, Vec2 pixel, int width);
+    void pointerMove(int id, Vec2 pixel);
+    void pointerUp(int id, Vec2 pixel);
+    void writeAxes(float dt, int width);
+    void writeAxis(const std::string& name, float value);
+    void openController(int index);
+    Vec2 pixelOf(int x, int y, float ratio, int height) const;
+
+    InputBindings bindings_;
+    std::vector<SDL_Event> pending_;
+    std::map<std::string, std::vector<Held>> held_;
+    std::map<int, Drag> drags_;             // camera drags by pointer id
+    std::map<std::string, float> written_;  // axes this device set last frame
+    std::map<SDL_FingerID, int> fingers_;
+    std::vector<SDL_GameController*> pads_;
+    int nextFinger_ = 1;
+};
+
+} // namespace sky::app

@@ -1,0 +1,61 @@
+#include "app/gl/InputBindings.h"
+
+#include <algorithm>
+
+namespace sky::app {
+
+std::vector<InputBinding> InputBindings::defaults() {
+    using K = InputBinding::Kind;
+    return {
+        {"w", K::Axis, "Vertical", 1, ""},
+        {"up", K::Axis, "Vertical", 1, ""},
+        {"s", K::Axis, "Vertical", -1, ""},
+        {"down", K::Axis, "Vertical", -1, ""},
+        {"d", K::Axis, "Horizontal", 1, ""},
+        {"right", K::Axis, "Horizontal", 1, ""},
+        {"a", K::Axis, "Horizontal", -1, ""},
+        {"left", K::Axis, "Horizontal", -1, ""},
+        {"space", K::Control, "Jump", 1, "Jump"},
+        {"j", K::Control, "Combat1", 1, "Attack"},
+        {"k", K::Control, "Combat2", 1, "HeavyAttack"},
+        {"l", K::Control, "WebShoot", 1, "WebShoot"},
+        {"q", K::Control, "Swing", 1, "Swing"},
+        {"c", K::Control, "Climb", 1, "Climb"},
+        {"f", K::Control, "Dash", 1, "Dash"},
+        {"r", K::Control, "Rage", 1, "Rage"},
+        {"p", K::Control, "PauseButton", 1, ""},
+        {"return", K::Control, "StartButton", 1, ""},
+        {"mouse:right", K::Control, "Combat1", 1, "Attack"},
+        {"mouse:middle", K::Control, "WebShoot", 1, "WebShoot"},
+        {"pad:a", K::Control, "Jump", 1, "Jump"},
+        {"pad:x", K::Control, "Combat1", 1, "Attack"},
+        {"pad:b", K::Control, "Combat2", 1, "HeavyAttack"},
+        {"pad:y", K::Control, "WebShoot", 1, "WebShoot"},
+        {"pad:leftshoulder", K::Control, "Swing", 1, "Swing"},
+        {"pad:rightshoulder", K::Control, "Climb", 1, "Climb"},
+        {"pad:start", K::Control, "PauseButton", 1, ""},
+        {"pad:back", K::Key, "escape", 1, ""},
+        {"pad:dpup", K::Axis, "Vertical", 1, ""},
+        {"pad:dpdown", K::Axis, "Vertical", -1, ""},
+        {"pad:dpleft", K::Axis, "Horizontal", -1, ""},
+        {"pad:dpright", K::Axis, "Horizontal", 1, ""},
+    };
+}
+
+void InputBindings::bind(InputBinding b) {
+    unbind(b.input);
+    entries_.push_back(std::move(b));
+}
+
+void InputBindings::unbind(const std::string& input) {
+    std::erase_if(entries_, [&](const InputBinding& e) { return e.input == input; });
+}
+
+std::vector<const InputBinding*> InputBindings::find(const std::string& input) const {
+    std::vector<const InputBinding*> out;
+    for (const InputBinding& e : entries_)
+        if (e.input == input) out.push_back(&e);
+    return out;
+}
+
+} // namespace sky::app

@@ -1,0 +1,84 @@
+#pragma once
+#include <string>
+#include <unordered_set>
+
+#include "app/gl/CharacterPoser.h"
+#include "app/gl/RenderFrame.h"
+
+namespace sky {
+class Entity;
+class RenderMaterial;
+class Scene;
+class LineDrawer;
+class ParticleEffect;
+class BurstEmitter;
+class TextMesh3D;
+class MeshDrawer;
+struct Particle;
+} // namespace sky
+
+namespace sky::app {
+
+class FontAtlas;
+class MeshLibrary;
+class TextureLibrary;
+
+// Reads what the render-data components describe and fills a frame for the world renderer: the
+// main camera, lights, mesh drawers (materials with their rim and dissolve properties), line
+// drawers, particles, world texts and posed characters. Nothing in the scene is changed.
+class SceneCollector {
+public:
+    SceneCollector(MeshLibrary& meshes, TextureLibrary& textures, const FontAtlas& font)
+        : meshes_(meshes), textures_(textures), font_(font) {}
+
+    struct Options {
+        bool physicsShapes = false;
+        bool navigationMesh = false;
+    };
+
+    // `dt` is the real frame delta, `clock` a running time in seconds.
+    void collect(Scene& scene, RenderFrame& frame, float dt, double clock, const Options& options);
+
+    // The instance values a material asks for (colour, rim, dissolve, texture).
+    MeshInstance materialInstance(const RenderMaterial* material, Blend& blend) const;
+
+    // What the debug overlay shows: the posed action of the character tagged "Player".
+    const std::string& heroAction() const { return heroAction_; }
+    int drawnMeshes() const { return drawnMeshes_; }
+    int culledMeshes() const { return culledMeshes_; }
+    int characters() const { return characters_; }
+
+private:
+    void camera(Scene& scene, RenderFrame& frame);
+    void lights(Scene& scene, RenderFrame& frame);
+    void findCharacters(Scene& scene, RenderFrame& frame, float dt, double clock);
+    // The drawer that stands for a character's body; the figure replaces it.
+    const MeshDrawer* skinOf(const Entity& character) const;
+    FigureLook lookOf(const Entity& character, const MeshDrawer* skin) const;
+    void shadowUnder(Scene& scene, const Vec3& feet, float scale, float opacity, RenderFrame& frame);
+    void meshDrawers(Scene& scene, RenderFrame& frame);
+    void line(const LineDrawer& line, RenderFrame& frame);
+    void particles(const std::vector<Particle>& ps, const RenderMaterial* material, RenderFrame& frame);
+    void text(const TextMesh3D& text, RenderFrame& frame);
+    void physicsShapes(Scene& scene, RenderFrame& frame);
+    void navigationMesh(Scene& scene, RenderFrame& frame);
+    bool visible(const Vec3& centre, float radius) const;
+    Blend blendFor(const RenderMaterial* material, float alpha) const;
+
+    MeshLibrary& meshes_;
+    TextureLibrary& textures_;
+    const FontAtlas& font_;
+    CharacterPoser poser_;
+    std::unordered_set<const void*> skins_;   // drawers replaced by a posed figure
+    Vec4 planes_[6];
+    Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
+    std::string heroAction_;
+    int drawnMeshes_ = 0, culledMeshes_ = 0, characters_ = 0;
+    bool warnedNoCamera_ = false;
+    // The navigation mesh's lines, rebuilt only when the mesh is.
+    const void* navSource_ = nullptr;
+    double navBuildStamp_ = -1;
+    std::vector<DebugVertex> navLines_;
+};
+
+} // namespace sky::app

@@ -1,0 +1,333 @@
+#pragma once
+// GLSL 3.30 core sources of the renderer's programs (the version line is added when compiling).
+
+namespace sky::app::shaders {
+
+// Lit, fogged, instanced primitive meshes with the rim flash ("_RimColor") and the dissolve
+// ("_SliceAmount"). Lighting is worked out per vertex, which is exact for the sun on flat faces
+// and keeps the per-pixel work to a texture read and the fog: a software rasterizer pays for every
+// pixel instruction. The fragment program comes in two builds: plain, and with CUTOUT defined for
+// dissolving or see-through surfaces; only the second may discard, because a program that can
+// discard loses the early depth test. Normals use the model matrix divided by the squared column
+// scales, which is the inverse transpose for rotation-and-scale matrices without shear.
+inline constexpr const char* kWorldVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iRim;
+layout(location = 9) in vec4 iParams;
+layout(location = 10) in vec4 iUv;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec3 vLight;
+out vec3 vAdd;
+out vec3 vNoisePos;
+flat out vec4 vColor;
+flat out vec4 vParams;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+    vWorld = world.xyz;
+    vUv = aUv * iUv.xy + iUv.zw;
+    // Dissolve noise in world-sized units around the object's origin, so it sticks to the object.
+    vNoisePos = world.xyz - iModel3.xyz;
+    vColor = iColor;
+    vParams = iParams;
+    vec3 v = normalize(uCameraPos - world.xyz);
+    vLight = iParams.w > 0.5 ? vec3(1.0) : lightAt(n, world.xyz, v);
+    vAdd = vec3(0.0);
+    if (iRim.a > 0.0) vAdd += iRim.rgb * pow(1.0 - max(dot(n, v), 0.0), iRim.a) * 1.5;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLighting = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;        // direction the sunlight travels
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;      // start, end distance
+uniform int uPointCount;
+uniform vec4 uPointPos[8];   // xyz, range
+uniform vec3 uPointColor[8];
+
+// A filmic curve: sunlit surfaces roll off instead of clipping to white.
+vec3 toneMapped(vec3 x) {
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+// Light arriving at a surface, for an albedo of 1, curve applied.
+vec3 lightAt(vec3 n, vec3 world, vec3 v) {
+    vec3 l = -uSunDir;
+    float ndl = max(dot(n, l), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 h = normalize(l + v);
+    float highlight = pow(max(dot(n, h), 0.0), 24.0) * 0.2 * step(0.0, ndl);
+    vec3 light = ambient + uSunColor * (ndl + highlight);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - world;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
+    }
+    return toneMapped(light);
+}
+
+vec3 fogged(vec3 color, vec3 world) {
+    vec3 d = uCameraPos - world;
+    float f = clamp((sqrt(dot(d, d)) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    return mix(color, uFogColor, f * f * 0.85);
+}
+)";
+
+inline constexpr const char* kWorldFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec3 vLight;
+in vec3 vAdd;
+in vec3 vNoisePos;
+flat in vec4 vColor;
+flat in vec4 vParams;   // slice amount, texture layer, emission, unlit
+uniform sampler2DArray uTextures;
+out vec4 fragColor;
+
+#ifdef CUTOUT
+float hash3(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise3(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash3(i), hash3(i + vec3(1, 0, 0)), f.x), mix(hash3(i + vec3(0, 1, 0)), hash3(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash3(i + vec3(0, 0, 1)), hash3(i + vec3(1, 0, 1)), f.x), mix(hash3(i + vec3(0, 1, 1)), hash3(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+#endif
+
+void main() {
+    vec4 base = vColor * texture(uTextures, vec3(vUv, vParams.y));
+    vec3 color = base.rgb * (vLight + vParams.z) + vAdd;
+#ifdef CUTOUT
+    float slice = vParams.x;
+    if (slice > 0.0) {
+        float n = noise3(vNoisePos * 3.0) * 0.65 + noise3(vNoisePos * 9.0) * 0.35;
+        if (n < slice) discard;
+        // A glowing seam where the surface is about to burn away.
+        color += vec3(1.0, 0.45, 0.1) * (1.0 - smoothstep(slice, slice + 0.06, n)) * 2.5;
+    }
+    if (base.a < 0.02) discard;
+#endif
+    fragColor = vec4(fogged(color, vWorld), base.a);
+}
+)";
+
+// The sky: a full-screen triangle behind everything, shaded from the view direction. The
+// direction to the far plane is linear across the screen, so the vertices work it out.
+inline constexpr const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = farP.xyz / farP.w - uCameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+uniform vec3 uSunDir;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uTime;
+uniform sampler2DArray uTextures;
+uniform float uCloudLayer;
+out vec4 fragColor;
+
+void main() {
+    vec3 dir = normalize(vDir);
+    float up = dir.y;
+    float t = clamp(up, 0.0, 1.0);
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(t)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+    float s = max(dot(dir, -uSunDir), 0.0);
+    // A sharp disc and a wide glow; exp(k (s - 1)) is s^k near the sun, for the price of one exp.
+    color += vec3(1.0, 0.9, 0.7) * (exp(900.0 * (s - 1.0)) * 3.0 + exp(12.0 * (s - 1.0)) * 0.25);
+    if (up > 0.02) {
+        // Thin drifting clouds on a plane high above.
+        vec2 uv = dir.xz / up * 0.12 + vec2(uTime * 0.002, 0.0);
+        float c = texture(uTextures, vec3(uv, uCloudLayer)).r;
+        c = smoothstep(0.62, 0.9, c) * smoothstep(0.02, 0.3, up);
+        color = mix(color, vec3(1.0), c * 0.8);
+    }
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+// Lines, billboards and world text: vertices already in world space, unlit, with vertex colour.
+// Mode 0 samples the texture array layer; mode 1 reads signed-distance glyphs.
+inline constexpr const char* kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;   // scale xy, offset zw
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kEffectFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2DArray uTextures;
+uniform sampler2D uGlyphs;
+uniform int uMode;
+uniform float uLayer;
+uniform float uEdge;
+out vec4 fragColor;
+void main() {
+    vec4 c;
+    if (uMode == 1) {
+        float d = texture(uGlyphs, vUv).r;
+        float w = max(fwidth(d), 1e-4);
+        float a = smoothstep(uEdge - w, uEdge + w, d);
+        float outline = smoothstep(uEdge - 0.18 - w, uEdge - 0.18 + w, d);
+        c = vec4(mix(vec3(0.0), vColor.rgb, a), vColor.a * outline);
+    } else {
+        c = vColor * texture(uTextures, vec3(vUv, uLayer));
+    }
+    if (c.a < 0.01) discard;
+    fragColor = vec4(fogged(c.rgb, vWorld), c.a);
+}
+)";
+
+// Debug geometry: coloured lines drawn over the world.
+inline constexpr const char* kDebugVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kDebugFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The user interface, in screen pixels (origin bottom-left). Shapes are signed distances in the
+// element's own frame, so rounded panels, discs, rings and arrows stay crisp at any size; fills
+// and clipping cut the geometry, not the shape.
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;   // kind, half width, half height, corner radius
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;
+uniform sampler2D uGlyphs;
+uniform float uEdge;
+out vec4 fragColor;
+
+float roundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
+    vec2 e0 = b - a, e1 = c - b, e2 = a - c;
+    vec2 v0 = p - a, v1 = p - b, v2 = p - c;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                     vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+
+void main() {
+    int kind = int(vShape.x + 0.5);
+    vec2 hb = vShape.yz;
+    float r = vShape.w;
+    vec4 c = vColor;
+    if (kind == 1) {
+        float d = texture(uGlyphs, vUv).r;
+        float w = max(fwidth(d), 1e-4);
+        c.a *= smoothstep(uEdge - w, uEdge + w, d);
+    } else if (kind == 2) {
+        // Panel: rounded corners, a soft top light and a darker rim, as buttons have.
+        float d = roundBox(vLocal, hb, r);
+        float shade = 1.0 + 0.10 * (vLocal.y / max(hb.y, 1.0));
+        float border = smoothstep(-2.5, -1.0, d);
+        c.rgb *= shade * mix(1.0, 0.72, border);
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else if (kind == 3) {
+        float rad = min(hb.x, hb.y);
+        float d = length(vLocal) - rad;
+        float shade = 1.0 + 0.08 * (vLocal.y / max(rad, 1.0));
+        c.rgb *= shade * mix(1.0, 0.78, smoothstep(-3.0, -1.0, d));
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else if (kind == 4) {
+        float rad = min(hb.x, hb.y);
+        float thick = max(rad * 0.12, 2.0);
+        float d = abs(length(vLocal) - rad + thick * 0.5) - thick * 0.5;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else if (kind == 5) {
+        // Arrow pointing up the element's own y axis: a head and a shaft.
+        vec2 p = vLocal / max(min(hb.x, hb.y), 1.0);
+        float head = triangle(p, vec2(0.0, 1.0), vec2(-0.8, 0.1), vec2(0.8, 0.1));
+        float shaft = roundBox(p - vec2(0.0, -0.4), vec2(0.28, 0.55), 0.05);
+        float d = min(head, shaft) * min(hb.x, hb.y);
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a < 0.003) discard;
+    fragColor = c;
+}
+)";
+
+} // namespace sky::app::shaders

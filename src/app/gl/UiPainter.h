@@ -1,0 +1,73 @@
+#pragma once
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/gl/FontAtlas.h"
+#include "app/gl/ShaderProgram.h"
+#include "platform/Math.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace sky::app {
+
+// Shapes the UI shader draws inside an element's rectangle.
+enum class UiShape { Flat = 0, Glyph = 1, Panel = 2, Disc = 3, Ring = 4, Arrow = 5 };
+
+// A pixel-space batch of UI triangles (origin bottom-left), drawn in one pass with scissor changes
+// for clipped elements. Shapes are evaluated per pixel in the element's own frame; a rotation
+// turns the element about its pivot.
+class UiPainter {
+public:
+    struct Element {
+        ScreenRect rect;
+        Vec2 pivot{0.5f};     // fraction of the rect
+        float rotation = 0;   // radians, counter-clockwise on screen
+        UiShape shape = UiShape::Flat;
+        float cornerRadius = 0;
+        Color color = Color::white();
+    };
+
+    UiPainter() = default;
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+    ~UiPainter();
+
+    bool create(const FontAtlas& font);
+    const FontAtlas& font() const { return *font_; }
+
+    void begin(int width, int height);
+    void setClip(std::optional<ScreenRect> clip);
+    // The part of the element inside `crop` (fractions of its rect, 0..1), for straight fills.
+    void element(const Element& e, ScreenRect crop = {0, 0, 1, 1});
+    // A radial fill: the part of the element swept from `startAngle` (radians, counter-clockwise
+    // from +x) through `sweep` (negative: clockwise), as a fan about `centre` (fractions of the
+    // rect: its middle, an edge's midpoint or a corner).
+    void radial(const Element& e, Vec2 centre, float startAngle, float sweep);
+    // One glyph quad; `corners` bottom-left, bottom-right, top-right, top-left.
+    void glyph(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color);
+    void end();
+
+private:
+    struct Vertex {
+        Vec2 position;
+        Vec2 uv;
+        Vec2 local;
+        Vec4 color;
+        Vec4 shape;
+    };
+    struct Run {
+        std::optional<ScreenRect> clip;
+        size_t first = 0, count = 0;
+    };
+    Vertex vertex(const Element& e, Vec2 fraction) const;
+    void push(const Vertex& v);
+
+    const FontAtlas* font_ = nullptr;
+    ShaderProgram program_;
+    unsigned vao_ = 0, vbo_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+};
+
+} // namespace sky::app

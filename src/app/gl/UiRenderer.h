@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "app/gl/UiPainter.h"
+
+namespace sky {
+class Scene;
+class UiImage;
+class UiText;
+class UiGraphic;
+} // namespace sky
+
+namespace sky::app {
+
+// Draws the scene's canvases over the world in the toolkit's draw order: images (flat colours, or
+// sprites painted as panels, discs, rings and arrows by their names), fills, texts, and the tint
+// states of buttons and sliders, which arrive through each graphic's display colour.
+class UiRenderer {
+public:
+    explicit UiRenderer(UiPainter& painter) : painter_(painter) {}
+
+    void draw(const Scene& scene, int width, int height);
+
+    // How an image's sprite name is painted.
+    struct SpriteStyle {
+        UiShape shape = UiShape::Flat;
+        // Corner radius as a fraction of the shorter side (panels only).
+        float rounding = 0;
+        // A short label drawn on it (move icons named "1".."6").
+        std::string label;
+    };
+    static SpriteStyle styleFor(std::string_view sprite);
+
+private:
+    void drawImage(const UiImage& image);
+    void drawText(const UiText& text);
+    UiPainter::Element elementFor(const UiGraphic& g) const;
+
+    UiPainter& painter_;
+};
+
+} // namespace sky::app

@@ -1,0 +1,199 @@
+#include "app/gl/WindowedGame.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "app/gl/GameWindow.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace sky::app {
+
+namespace {
+
+// Frames a screenshot renders when neither a limit nor a script says otherwise.
+constexpr int kScreenshotFrames = 60;
+// Longest real frame the game is told about: a stall (a dragged window) should not jump the game.
+constexpr double kLongestFrame = 0.25;
+
+std::optional<std::vector<ScriptCommand>> readScript(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "skyline: cannot read script " << file << "\n";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScriptParseResult parsed = parseScript(text.str());
+    if (parsed.error) {
+        std::cerr << "skyline: " << file.string() << ": " << parsed.error->message << "\n";
+        return std::nullopt;
+    }
+    return std::move(parsed.commands);
+}
+
+struct Run {
+    int limit = -1;           // frames; -1: until the window closes or the script ends
+    double secondsLimit = -1; // real seconds, for windowed play
+};
+
+Run limits(const WindowOptions& o, bool hasScript) {
+    Run r;
+    const bool shot = !o.screenshot.empty();
+    if (o.game.frames) r.limit = *o.game.frames;
+    else if (o.game.seconds) {
+        if (shot) r.limit = static_cast<int>(*o.game.seconds / kHeadlessFrame + 0.5);
+        else r.secondsLimit = *o.game.seconds;
+    } else if (shot && !hasScript) {
+        r.limit = kScreenshotFrames;
+    }
+    return r;
+}
+
+// The scene at build index 0 or, until the splash exists, the lowest index the game registers.
+std::optional<std::string> firstScene() {
+    constexpr int kHighestIndex = 1000;
+    for (int i = 0; i <= kHighestIndex; ++i)
+        if (auto name = engine().sceneNameAt(i)) return name;
+    return std::nullopt;
+}
+
+// Sets up the engine as the headless driver does; returns an exit code, or nothing to go on.
+std::optional<int> prepareEngine(const WindowOptions& o, const HeadlessHooks& hooks) {
+    Engine& e = engine();
+    if (o.game.trace && !e.trace.open(*o.game.trace)) {
+        std::cerr << "skyline: cannot write trace " << *o.game.trace << "\n";
+        return 1;
+    }
+    e.setPreferences(std::make_unique<Preferences>(o.game.prefs ? *o.game.prefs : Preferences::defaultPath()));
+    e.random.reseed(o.game.seed);
+    if (o.game.level && hooks.setLevel) hooks.setLevel(*o.game.level);
+    const std::optional<std::string> scene = o.game.scene.empty() ? firstScene() : std::optional(o.game.scene);
+    if (!scene || !e.loadScene(*scene)) {
+        std::cerr << "skyline: no scene \"" << o.game.scene << "\" to run\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
+// The frame loop of one windowed run. Owns the engine's input and render hooks while it lives.
+class Session {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    Session(const WindowOptions& o, GameWindow& window, std::optional<ScriptRunner>& runner)
+        : window_(window), runner_(runner), shot_(!o.screenshot.empty()), run_(limits(o, runner.has_value())),
+          framePeriod_(1.0 / std::max(30, window.refreshRate())) {
+        Engine& e = engine();
+        e.pollInput = [this] {
+            window_.applyInput(inputDelta_);
+            if (runner_ && !scriptFailed_ && !runner_->step()) scriptFailed_ = true;
+        };
+        e.render = [this](Scene& scene) { window_.renderScene(scene); };
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() {
+        engine().pollInput = nullptr;
+        engine().render = nullptr;
+    }
+
+    // Runs frames until the limit, the end of the script, a quit, or the window closing. A
+    // screenshot run stops after drawing its last frame, before showing it.
+    void run() {
+        started_ = last_ = Clock::now();
+        for (int frame = 0; run_.limit < 0 || frame < run_.limit; ++frame) {
+            if (!window_.pumpEvents()) {
+                closed_ = true;
+                return;
+            }
+            if (!step(frame)) return;
+        }
+    }
+    bool closed() const { return closed_; }
+    bool scriptFailed() const { return scriptFailed_; }
+
+private:
+    bool step(int frame) {
+        const auto now = Clock::now();
+        const double real = std::min(std::chrono::duration<double>(now - last_).count(), kLongestFrame);
+        last_ = now;
+        const double dt = shot_ ? kHeadlessFrame : (frame == 0 ? framePeriod_ : real);
+        inputDelta_ = static_cast<float>(dt);
+        engine().frame(dt);
+        const bool lastFrame = run_.limit >= 0 && frame + 1 >= run_.limit;
+        const bool stop = scriptFailed_ || engine().quitRequested() ||
+                          (runner_ && (runner_->quitRequested() || (run_.limit < 0 && runner_->finished())));
+        if (shot_ && (lastFrame || stop)) return false;
+        window_.present();
+        if (stop) return false;
+        if (run_.secondsLimit >= 0 && std::chrono::duration<double>(Clock::now() - started_).count() >= run_.secondsLimit)
+            return false;
+        pace(now);
+        return true;
+    }
+    // Without vsync, waits out the rest of the display's frame rather than spinning.
+    void pace(Clock::time_point frameStart) const {
+        if (shot_ || window_.vsync()) return;
+        const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        if (spent < framePeriod_) std::this_thread::sleep_for(std::chrono::duration<double>(framePeriod_ - spent));
+    }
+
+    GameWindow& window_;
+    std::optional<ScriptRunner>& runner_;
+    const bool shot_;
+    const Run run_;
+    const double framePeriod_;
+    Clock::time_point started_, last_;
+    float inputDelta_ = 0;
+    bool scriptFailed_ = false;
+    bool closed_ = false;
+};
+
+} // namespace
+
+int runWindowed(const WindowOptions& o, const HeadlessHooks& hooks) {
+    const bool shot = !o.screenshot.empty();
+    std::optional<ScriptRunner> runner;
+    if (o.game.script) {
+        auto commands = readScript(*o.game.script);
+        if (!commands) return 2;
+        runner.emplace(std::move(*commands), hooks.ui);
+    }
+    GameWindow window;
+    GameWindow::Settings settings;
+    settings.fullscreen = o.fullscreen;
+    settings.offscreen = shot;
+    settings.vsync = !shot;
+    settings.audio = !shot;
+    if (!window.open(settings)) {
+        std::cerr << "skyline: " << window.error() << "\n";
+        return 1;
+    }
+    if (auto failed = prepareEngine(o, hooks)) return *failed;
+    Engine& e = engine();
+    int code = 0;
+    {
+        Session session(o, window, runner);
+        session.run();
+        if (shot && (session.closed() || !window.writePng(o.screenshot))) code = 1;
+        if (session.scriptFailed()) {
+            std::cerr << "skyline: " << o.game.script->string() << ": " << *runner->error() << "\n";
+            log::error("script stopped: " + *runner->error());
+            code = 2;
+        }
+    }
+    e.prefs().flush();
+    e.trace.close();
+    // Scenes hold sound sources and the window holds the device: take the scene down first.
+    e.reset();
+    return code;
+}
+
+} // namespace sky::app

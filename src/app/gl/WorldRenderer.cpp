@@ -1,0 +1,269 @@
+#include "app/gl/WorldRenderer.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/gl/FontAtlas.h"
+#include "app/gl/GlApi.h"
+#include "app/gl/ShaderSources.h"
+
+
+namespace sky::app {
+
+namespace {
+
+template <class T>
+void uploadStream(unsigned buffer, const std::vector<T>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Orphaning the old storage lets the driver hand out fresh memory instead of waiting.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data());
+}
+
+float viewDepth(const Mat4& view, const Vec3& p) { return (view * Vec4(p, 1)).z; }
+
+} // namespace
+
+WorldRenderer::~WorldRenderer() {
+    const unsigned buffers[] = {instanceBuffer_, effectBuffer_, debugBuffer_};
+    const unsigned arrays[] = {effectArray_, debugArray_, emptyArray_};
+    for (unsigned b : buffers)
+        if (b) glDeleteBuffers(1, &b);
+    for (unsigned a : arrays)
+        if (a) glDeleteVertexArrays(1, &a);
+}
+
+bool WorldRenderer::create(const FontAtlas& font) {
+    font_ = &font;
+    const std::string lighting = shaders::kLighting;
+    const std::string vertex = lighting + shaders::kWorldVertex;
+    bool ok = world_.build("world", vertex, lighting + shaders::kWorldFragment);
+    ok = cutout_.build("world cutout", vertex, "#define CUTOUT 1\n" + lighting + shaders::kWorldFragment) && ok;
+    ok = sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && ok;
+    ok = effect_.build("effects", shaders::kEffectVertex, lighting + shaders::kEffectFragment) && ok;
+    ok = debug_.build("debug", shaders::kDebugVertex, shaders::kDebugFragment) && ok;
+    meshes_.create();
+    textures_.create();
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenVertexArrays(1, &effectArray_);
+    glGenBuffers(1, &effectBuffer_);
+    glBindVertexArray(effectArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+    const auto es = static_cast<GLsizei>(sizeof(EffectVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, es, reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, es, reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, es, reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+
+    glGenVertexArrays(1, &debugArray_);
+    glGenBuffers(1, &debugBuffer_);
+    glBindVertexArray(debugArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, debugBuffer_);
+    const auto ds = static_cast<GLsizei>(sizeof(DebugVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ds, reinterpret_cast<void*>(offsetof(DebugVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ds, reinterpret_cast<void*>(offsetof(DebugVertex, color)));
+
+    glGenVertexArrays(1, &emptyArray_);
+    glBindVertexArray(0);
+    return ok;
+}
+
+void WorldRenderer::setBlend(Blend b) {
+    switch (b) {
+    case Blend::Opaque: glDisable(GL_BLEND); break;
+    case Blend::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case Blend::Additive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    }
+}
+
+void WorldRenderer::setLighting(const ShaderProgram& p, const RenderFrame& f) const {
+    p.set("uCameraPos", f.cameraPosition);
+    p.set("uSunDir", f.sunDirection);
+    p.set("uSunColor", f.sunColor);
+    p.set("uSkyAmbient", f.skyAmbient);
+    p.set("uGroundAmbient", f.groundAmbient);
+    p.set("uFogColor", horizon);
+    const float fogEnd = std::min(f.farClip, 420.0f);
+    p.set("uFogRange", Vec2(fogEnd * 0.18f, fogEnd));
+    const int count = std::min<int>(static_cast<int>(f.pointLights.size()), 8);
+    p.set("uPointCount", count);
+    Vec4 pos[8];
+    Vec3 col[8];
+    for (int i = 0; i < count; ++i) {
+        pos[i] = Vec4(f.pointLights[static_cast<size_t>(i)].position, f.pointLights[static_cast<size_t>(i)].range);
+        col[i] = f.pointLights[static_cast<size_t>(i)].color;
+    }
+    if (count > 0) {
+        glUniform4fv(p.uniform("uPointPos[0]"), count, glm::value_ptr(pos[0]));
+        glUniform3fv(p.uniform("uPointColor[0]"), count, glm::value_ptr(col[0]));
+    }
+}
+
+void WorldRenderer::draw(RenderFrame& f, int width, int height) {
+    glViewport(0, 0, width, height);
+    glClearColor(horizon.x, horizon.y, horizon.z, 1);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Front faces wind clockwise on screen: the space is left-handed and so is the projection.
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+
+    for (auto* list : {&opaque_, &cutouts_, &transparent_}) list->clear();
+    for (MeshDraw& d : f.meshes) {
+        if (d.blend != Blend::Opaque) transparent_.push_back(d);
+        else (d.cutout ? cutouts_ : opaque_).push_back(d);
+    }
+    setBlend(Blend::Opaque);
+    useWorld(world_, f);
+    drawMeshes(opaque_, false, f);
+    useWorld(cutout_, f);
+    drawMeshes(cutouts_, false, f);
+
+    drawSky(f);
+
+    glDepthMask(GL_FALSE);
+    useWorld(cutout_, f);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    drawMeshes(transparent_, true, f);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    drawEffects(f);
+    drawDebug(f);
+    glDepthMask(GL_TRUE);
+    setBlend(Blend::Opaque);
+    glBindVertexArray(0);
+}
+
+void WorldRenderer::useWorld(const ShaderProgram& p, const RenderFrame& f) {
+    p.use();
+    p.set("uViewProj", f.projection * f.view);
+    p.set("uTextures", 0);
+    setLighting(p, f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
+}
+
+void WorldRenderer::bindInstances(size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const size_t base = first * sizeof(MeshInstance);
+    for (GLuint i = 0; i < 8; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * sizeof(Vec4)));
+        glVertexAttribDivisor(3 + i, 1);
+    }
+}
+
+void WorldRenderer::drawMeshes(std::vector<MeshDraw>& draws, bool transparent, const RenderFrame& f) {
+    if (draws.empty()) return;
+    if (transparent) {
+        // Far first; runs of one mesh still draw as one instanced call.
+        std::stable_sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+            return viewDepth(f.view, Vec3(a.instance.model[3])) > viewDepth(f.view, Vec3(b.instance.model[3]));
+        });
+    } else {
+        std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.mesh < b.mesh; });
+    }
+    staging_.clear();
+    staging_.reserve(draws.size());
+    for (const MeshDraw& d : draws) staging_.push_back(d.instance);
+    uploadStream(instanceBuffer_, staging_);
+    size_t start = 0;
+    while (start < draws.size()) {
+        size_t end = start + 1;
+        while (end < draws.size() && draws[end].mesh == draws[start].mesh && draws[end].blend == draws[start].blend) ++end;
+        const int mesh = draws[start].mesh;
+        if (mesh >= 0 && mesh < meshes_.count()) {
+            setBlend(draws[start].blend);
+            glBindVertexArray(meshes_.mesh(mesh).vertexArray());
+            bindInstances(start);
+            meshes_.mesh(mesh).drawInstanced(static_cast<int>(end - start));
+        }
+        start = end;
+    }
+}
+
+void WorldRenderer::drawSky(const RenderFrame& f) {
+    sky_.use();
+    sky_.set("uInvViewProj", glm::inverse(f.projection * f.view));
+    sky_.set("uCameraPos", f.cameraPosition);
+    sky_.set("uTextures", 0);
+    sky_.set("uCloudLayer", static_cast<float>(TextureLibrary::Concrete));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
+    sky_.set("uSunDir", f.sunDirection);
+    sky_.set("uZenith", zenith);
+    sky_.set("uHorizon", horizon);
+    sky_.set("uGround", ground);
+    sky_.set("uTime", static_cast<float>(f.time));
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void WorldRenderer::drawEffects(RenderFrame& f) {
+    if (f.effects.empty()) return;
+    std::stable_sort(f.effects.begin(), f.effects.end(), [](const EffectBatch& a, const EffectBatch& b) { return a.depth > b.depth; });
+    std::vector<EffectVertex> all;
+    std::vector<std::pair<GLint, GLsizei>> ranges;
+    for (const EffectBatch& b : f.effects) {
+        ranges.emplace_back(static_cast<GLint>(all.size()), static_cast<GLsizei>(b.vertices.size()));
+        all.insert(all.end(), b.vertices.begin(), b.vertices.end());
+    }
+    if (all.empty()) return;
+    effect_.use();
+    effect_.set("uViewProj", f.projection * f.view);
+    effect_.set("uTextures", 0);
+    effect_.set("uGlyphs", 1);
+    effect_.set("uEdge", FontAtlas::kEdge);
+    setLighting(effect_, f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, font_ ? font_->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(effectArray_);
+    uploadStream(effectBuffer_, all);
+    for (size_t i = 0; i < f.effects.size(); ++i) {
+        const EffectBatch& b = f.effects[i];
+        if (ranges[i].second == 0) continue;
+        setBlend(b.blend);
+        effect_.set("uMode", static_cast<int>(b.mode));
+        effect_.set("uLayer", static_cast<float>(b.layer));
+        effect_.set("uUvTransform", b.uvTransform);
+        glDrawArrays(GL_TRIANGLES, ranges[i].first, ranges[i].second);
+    }
+}
+
+void WorldRenderer::drawDebug(const RenderFrame& f) {
+    if (f.debugLines.empty()) return;
+    debug_.use();
+    debug_.set("uViewProj", f.projection * f.view);
+    setBlend(Blend::Alpha);
+    // Over everything, so shapes inside walls stay visible.
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(debugArray_);
+    uploadStream(debugBuffer_, f.debugLines);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(f.debugLines.size()));
+    glEnable(GL_DEPTH_TEST);
+}
+
+} // namespace sky::app

@@ -1,0 +1,55 @@
+#pragma once
+#include "app/gl/MeshLibrary.h"
+#include "app/gl/RenderFrame.h"
+#include "app/gl/ShaderProgram.h"
+#include "app/gl/TextureLibrary.h"
+
+namespace sky::app {
+
+class FontAtlas;
+
+// Draws a gathered frame of the world: opaque meshes instanced by mesh, the sky behind them, then
+// transparent meshes, lines, particles and world text back to front, then debug lines on top.
+class WorldRenderer {
+public:
+    WorldRenderer() = default;
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+    ~WorldRenderer();
+
+    // Compiles the programs and uploads meshes and textures; false when a program fails.
+    bool create(const FontAtlas& font);
+    MeshLibrary& meshes() { return meshes_; }
+    TextureLibrary& textures() { return textures_; }
+
+    // Draws into the current framebuffer, whose size is width x height pixels.
+    void draw(RenderFrame& frame, int width, int height);
+
+    // Sky colours, also the fog's.
+    Vec3 zenith{0.22f, 0.45f, 0.82f};
+    Vec3 horizon{0.66f, 0.77f, 0.9f};
+    Vec3 ground{0.42f, 0.44f, 0.46f};
+
+private:
+    void setLighting(const ShaderProgram& p, const RenderFrame& f) const;
+    void drawMeshes(std::vector<MeshDraw>& draws, bool transparent, const RenderFrame& f);
+    void useWorld(const ShaderProgram& p, const RenderFrame& f);
+    void bindInstances(size_t first) const;
+    void drawSky(const RenderFrame& f);
+    void drawEffects(RenderFrame& f);
+    void drawDebug(const RenderFrame& f);
+    static void setBlend(Blend b);
+
+    const FontAtlas* font_ = nullptr;
+    MeshLibrary meshes_;
+    TextureLibrary textures_;
+    ShaderProgram world_, cutout_, sky_, effect_, debug_;
+    unsigned instanceBuffer_ = 0;
+    unsigned effectArray_ = 0, effectBuffer_ = 0;
+    unsigned debugArray_ = 0, debugBuffer_ = 0;
+    unsigned emptyArray_ = 0;
+    std::vector<MeshInstance> staging_;
+    std::vector<MeshDraw> opaque_, cutouts_, transparent_;
+};
+
+} // namespace sky::app
