@@ -25,6 +25,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/LightSource.h"
 #include "platform/render/RenderMaterial.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiButton.h"
@@ -33,17 +34,8 @@
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 
-#if __has_include("content/HeroPrefab.h")
 #include "content/HeroPrefab.h"
-#define SKYLINE_HERO_PREFAB 1
-#else
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/render/ViewCamera.h"
-#include "platform/ui/CameraTouchArea.h"
-#include "platform/ui/VirtualButton.h"
-#include "platform/ui/VirtualStick.h"
-#endif
+#include "content/SandboxScene.h"
 
 namespace content {
 
@@ -55,8 +47,6 @@ using sky::Scene;
 using sky::UiBuilder;
 using sky::Vec2;
 using sky::Vec3;
-
-constexpr int kEnemyLayer = 8;
 
 struct HeroSetup {
     Entity* hero = nullptr;
@@ -148,50 +138,9 @@ Entity& box(Scene& scene, Entity& parent, std::string name, Vec3 centre, Vec3 si
 
 // ---- hero ----
 
-#ifndef SKYLINE_HERO_PREFAB
-// Until the character kit's hero prefab exists: a capsule body with the hero controller, a camera
-// behind it and simple touch controls.
-Entity& placeholderControls(Scene& scene) {
-    Entity& canvas = UiBuilder::canvas(scene, "HUD");
-    canvas.tag = "PlayerUI";
-    Entity& area = UiBuilder::fill(canvas, "CameraTouchArea");
-    auto& areaImage = area.addComponent<sky::UiImage>();
-    areaImage.color = Color::clear();
-    area.addComponent<sky::CameraTouchArea>();
-    auto& stick = UiBuilder::image(canvas, "MoveStick", {-480, -200}, {220, 220}, Color{1, 1, 1, 0.25f});
-    stick.entity().addComponent<sky::VirtualStick>();
-    auto& jump = UiBuilder::image(canvas, "JumpButton", {520, -220}, {120, 120}, Color{1, 1, 1, 0.4f});
-    jump.entity().addComponent<sky::VirtualButton>().buttonName = "Jump";
-    auto& attack = UiBuilder::image(canvas, "AttackButton", {380, -240}, {120, 120}, Color{1, 0.3f, 0.3f, 0.5f});
-    attack.entity().addComponent<sky::VirtualButton>().buttonName = "Attack";
-    return canvas;
-}
-#endif
-
 HeroSetup makeHero(Scene& scene, const Vec3& position) {
-#ifdef SKYLINE_HERO_PREFAB
     HeroRig rig = buildHero(scene, position);
     return {rig.hero, rig.camera, rig.hud};
-#else
-    Entity& hero = scene.createEntity("Hero");
-    hero.tag = "Player";
-    hero.transform().setPosition(position);
-    auto& body = hero.addComponent<sky::RigidBody>();
-    body.setMass(70);
-    body.setFreezeRotation(true);
-    hero.addComponent<sky::CapsuleCollider>(0.4f, 1.8f, Vec3(0, 0.9f, 0));
-    hero.addComponent<sky::kit::HeroController>();
-    Entity& look = scene.createEntity("Body", &hero.transform());
-    look.transform().setLocalPosition({0, 0.9f, 0});
-    look.transform().setLocalScale({0.8f, 0.9f, 0.8f});
-    look.addComponent<sky::MeshDrawer>(sky::MeshKind::Capsule, material("HeroSuit", Color{0.8f, 0.1f, 0.1f, 1}));
-    Entity& camera = scene.createEntity("MainCamera", &hero.transform());
-    camera.tag = sky::ViewCamera::kMainTag;
-    camera.transform().setLocalPosition({0, 2.6f, -5});
-    camera.transform().setLocalEulerAngles({12, 0, 0});
-    camera.addComponent<sky::ViewCamera>();
-    return {&hero, &camera, &placeholderControls(scene)};
-#endif
 }
 
 // ---- world ----
@@ -203,6 +152,9 @@ Entity& environment(Scene& scene, Entity& root, const std::string& name, Color g
 }
 
 void buildEnvironments(Scene& scene) {
+    Entity& sun = scene.createEntity("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.addComponent<sky::LightSource>(sky::LightKind::Directional).intensity = 1.1f;
     Entity& root = scene.createEntity("Environment");
     auto& manager = root.addComponent<EnvironmentManager>();
     const Color concrete{0.45f, 0.45f, 0.48f, 1};
@@ -235,6 +187,7 @@ ObjectiveHud buildObjectiveHud(Scene& scene, const LevelSpec& current) {
     Entity& arrowRoot = UiBuilder::element(canvas, "Navigator", {0, 280}, {160, 120});
     auto& nav = arrowRoot.addComponent<Navigator>();
     auto& arrow = UiBuilder::image(arrowRoot, "Arrow", {0, 20}, {60, 60}, Color::yellow());
+    arrow.sprite = "arrow";
     arrow.raycastTarget = false;
     auto& panel = UiBuilder::image(arrowRoot, "DistancePanel", {0, -35}, {110, 36}, Color{0, 0, 0, 0.5f});
     panel.raycastTarget = false;
@@ -424,10 +377,7 @@ GameManager& buildGameManager(Scene& scene, const LevelSpec& current) {
 
 void buildGamePlay(Scene& scene) {
     // Enemies live on the layer named "Enemy"; the getaway point only counts them.
-    if (sky::Layers::fromName("Enemy") < 0) {
-        if (sky::Layers::name(kEnemyLayer).empty()) sky::Layers::setName(kEnemyLayer, "Enemy");
-        else sky::log::warn("GamePlay: layer " + std::to_string(kEnemyLayer) + " is taken; no layer is named \"Enemy\"");
-    }
+    enemyLayer();
     const std::vector<LevelSpec> specs = levelSpecs();
     const LevelSpec& current = specs[static_cast<size_t>(std::clamp(GameConstants::LEVELNO, 0, static_cast<int>(specs.size()) - 1))];
 

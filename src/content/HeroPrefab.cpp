@@ -61,15 +61,19 @@ Entity& buildControls(sky::Scene& scene) {
     area.addComponent<sky::CameraTouchArea>();
 
     auto& stickImage = sky::UiBuilder::image(canvas, "MoveStick", {-470, -190}, {240, 240}, Color{1, 1, 1, 0.22f});
+    stickImage.sprite = "joystick";
     auto& stick = stickImage.entity().addComponent<sky::VirtualStick>();
     stick.radius = 110;
     auto& handle = sky::UiBuilder::image(stickImage.entity(), "Handle", {0, 0}, {100, 100}, Color{1, 1, 1, 0.5f});
     handle.raycastTarget = false;
+    handle.sprite = "round_button";
     stick.handle = handle.entity().getComponent<sky::UiRect>();
 
     auto& jump = sky::UiBuilder::image(canvas, "JumpButton", {540, -210}, {130, 130}, Color{1, 1, 1, 0.4f});
+    jump.sprite = "round_button";
     jump.entity().addComponent<sky::VirtualButton>().buttonName = "Jump";
     auto& attack = sky::UiBuilder::image(canvas, "AttackButton", {390, -250}, {140, 140}, Color{1, 0.3f, 0.3f, 0.5f});
+    attack.sprite = "round_button";
     attack.entity().addComponent<sky::VirtualButton>().buttonName = "Attack";
     return canvas;
 }

@@ -2,45 +2,32 @@
 # Complete a level by kill reports: "MaxLevelPref" is written, the complete dialog and the
 # interstitial at placement 1 follow. Restart from the complete dialog shows no interstitial;
 # restart from the pause dialog does.
-set -euo pipefail
-bin=$1
-src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
 
-"$bin" --headless --scene GamePlay --prefs "$work/prefs.json" --seed 1 \
-    --script "$src/tests/scripts/gameplay_complete.script" --trace "$work/trace.jsonl"
+run_game trace gameplay_complete --scene GamePlay
 
-python3 - "$work/trace.jsonl" <<'PY'
-import json, sys
-lines = [json.loads(l) for l in open(sys.argv[1])]
+python3 - "$src" "$work/trace.jsonl" <<'PY'
+import os, sys
+sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+from tracecheck import Trace
+t = Trace(sys.argv[2])
 
-def at(kind, start=0, **fields):
-    for i in range(start, len(lines)):
-        l = lines[i]
-        if l["type"] == kind and all(l.get(k) == v for k, v in fields.items()):
-            return i
-    sys.exit(f"no {kind} {fields} after trace line {start}")
+started = t.at("hide", object="GameManager/ObjectiveDLG")
+unlocked = t.at("pref", started, key="MaxLevelPref", value=1)
+dialog = t.at("show", unlocked, object="GameManager/LevelCompleteDLG")
+assert t[dialog]["time"] - t[unlocked]["time"] >= 1.95, "the dialog waits WaitBeforeLC"
+t.at("pref", unlocked, key="levelCount", value=1)
+advert = t.at("ad", dialog, call="showInterstitial", placement=1)
+assert not t.between("ad", 0, advert), "no advert before the completion's"
+assert not t.between("show", dialog, advert + 1, object="GameManager/RateUSDLG"), "no rate prompt on a first completion"
 
-def between(kind, start, end, **fields):
-    return [l for l in lines[start:end] if l["type"] == kind and all(l.get(k) == v for k, v in fields.items())]
+closed = t.at("ad", advert, call="interstitialClosed")
+second = t.at("scene", closed, name="GamePlay")
+assert not t.between("ad", closed + 1, second), "restart from the complete dialog shows no interstitial"
 
-started = at("hide", object="GameManager/ObjectiveDLG")
-unlocked = at("pref", started, key="MaxLevelPref", value=1)
-dialog = at("show", unlocked, object="GameManager/LevelCompleteDLG")
-assert lines[dialog]["time"] - lines[unlocked]["time"] >= 1.95, "the dialog waits WaitBeforeLC"
-at("pref", unlocked, key="levelCount", value=1)
-advert = at("ad", dialog, call="showInterstitial", placement=1)
-assert not between("ad", 0, advert), "no advert before the completion's"
-assert not between("show", dialog, advert + 1, object="GameManager/RateUSDLG"), "no rate prompt on a first completion"
-
-closed = at("ad", advert, call="interstitialClosed")
-second = at("scene", closed, name="GamePlay")
-assert not between("ad", closed + 1, second), "restart from the complete dialog shows no interstitial"
-
-paused = at("show", second, object="GameManager/PauseDLG")
-third = at("scene", paused, name="GamePlay")
-assert [l["call"] for l in between("ad", paused, third)] == ["showInterstitial"], "restart from pause shows one"
-assert between("ad", paused, third)[0]["placement"] == 1
+paused = t.at("show", second, object="GameManager/PauseDLG")
+third = t.at("scene", paused, name="GamePlay")
+assert [l["call"] for l in t.between("ad", paused, third)] == ["showInterstitial"], "restart from pause shows one"
+assert t.between("ad", paused, third)[0]["placement"] == 1
 print("completion and restart flows ok")
 PY

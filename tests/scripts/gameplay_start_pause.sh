@@ -1,40 +1,30 @@
 #!/usr/bin/env bash
 # Start frozen behind the objective dialog and released by its start button; pause and resume.
-set -euo pipefail
-bin=$1
-src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
 
-"$bin" --headless --scene GamePlay --prefs "$work/prefs.json" --seed 1 \
-    --script "$src/tests/scripts/gameplay_start_pause.script" --trace "$work/trace.jsonl"
+run_game trace gameplay_start_pause --scene GamePlay
 
-python3 - "$work/trace.jsonl" <<'PY'
-import json, sys
-lines = [json.loads(l) for l in open(sys.argv[1])]
+python3 - "$src" "$work/trace.jsonl" <<'PY'
+import os, sys
+sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+from tracecheck import Trace
+t = Trace(sys.argv[2])
 
-def at(kind, start=0, **fields):
-    for i in range(start, len(lines)):
-        l = lines[i]
-        if l["type"] == kind and all(l.get(k) == v for k, v in fields.items()):
-            return i
-    sys.exit(f"no {kind} {fields} after trace line {start}")
+frozen = t.at("timescale", value=0.0)
+dialog = t.at("show", object="GameManager/ObjectiveDLG")
+assert t[frozen]["frame"] == 1 and t[dialog]["frame"] == 1, "frozen from the first frame"
+released = t.at("hide", dialog, object="GameManager/ObjectiveDLG")
+assert t[released]["frame"] >= 120, "held for two real seconds"
+assert t[released]["time"] < 0.05, "no game time passed behind the dialog"
+unfrozen = t.at("timescale", frozen + 1, value=1.0)
+assert t[unfrozen]["frame"] == t[released]["frame"], "the start button unfreezes, nothing earlier"
+t.at("show", released, object="PlayerControls")
 
-frozen = at("timescale", value=0.0)
-dialog = at("show", object="GameManager/ObjectiveDLG")
-assert lines[frozen]["frame"] == 1 and lines[dialog]["frame"] == 1, "frozen from the first frame"
-released = at("hide", dialog, object="GameManager/ObjectiveDLG")
-assert lines[released]["frame"] >= 120, "held for two real seconds"
-assert lines[released]["time"] < 0.05, "no game time passed behind the dialog"
-unfrozen = at("timescale", frozen + 1, value=1.0)
-assert lines[unfrozen]["frame"] == lines[released]["frame"], "the start button unfreezes, nothing earlier"
-at("show", released, object="PlayerControls")
-
-paused = at("timescale", released + 1, value=0.0)
-at("show", paused - 1, object="GameManager/PauseDLG")
-resumed = at("hide", paused, object="GameManager/PauseDLG")
-back = at("timescale", resumed, value=1.0)
-assert lines[back]["frame"] - lines[paused]["frame"] >= 60, "paused for a real second"
-assert lines[back]["time"] == lines[paused]["time"], "no game time passed while paused"
+paused = t.at("timescale", released + 1, value=0.0)
+t.at("show", paused - 1, object="GameManager/PauseDLG")
+resumed = t.at("hide", paused, object="GameManager/PauseDLG")
+back = t.at("timescale", resumed, value=1.0)
+assert t[back]["frame"] - t[paused]["frame"] >= 60, "paused for a real second"
+assert t[back]["time"] == t[paused]["time"], "no game time passed while paused"
 print("start and pause flows ok")
 PY
