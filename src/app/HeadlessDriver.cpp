@@ -15,6 +15,8 @@ namespace {
 // Without a limit or a script, the demo plays this long.
 constexpr int kDemoFrames = 600;
 
+} // namespace
+
 std::optional<std::vector<ScriptCommand>> loadScript(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
@@ -30,6 +32,8 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::filesystem::path
     }
     return std::move(parsed.commands);
 }
+
+namespace {
 
 int frameLimit(const HeadlessOptions& o, bool hasScript) {
     if (o.frames) return *o.frames;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ScriptRunner.h"
 
@@ -24,6 +25,9 @@ struct HeadlessHooks {
     std::function<void(int)> setLevel;
     ScriptUiActions ui;
 };
+
+// Reads and parses a script; reports an unreadable file or a bad line on standard error.
+std::optional<std::vector<ScriptCommand>> loadScript(const std::filesystem::path& file);
 
 // A fixed frame step of 1/60 s of real time.
 inline constexpr double kHeadlessFrame = 1.0 / 60.0;

@@ -22,22 +22,6 @@ constexpr int kScreenshotFrames = 60;
 // Longest real frame the game is told about: a stall (a dragged window) should not jump the game.
 constexpr double kLongestFrame = 0.25;
 
-std::optional<std::vector<ScriptCommand>> readScript(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "skyline: cannot read script " << file << "\n";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptParseResult parsed = parseScript(text.str());
-    if (parsed.error) {
-        std::cerr << "skyline: " << file.string() << ": " << parsed.error->message << "\n";
-        return std::nullopt;
-    }
-    return std::move(parsed.commands);
-}
-
 struct Run {
     int limit = -1;           // frames; -1: until the window closes or the script ends
     double secondsLimit = -1; // real seconds, for windowed play
@@ -162,7 +146,7 @@ int runWindowed(const WindowOptions& o, const HeadlessHooks& hooks) {
     const bool shot = !o.screenshot.empty();
     std::optional<ScriptRunner> runner;
     if (o.game.script) {
-        auto commands = readScript(*o.game.script);
+        auto commands = loadScript(*o.game.script);
         if (!commands) return 2;
         runner.emplace(std::move(*commands), hooks.ui);
     }
