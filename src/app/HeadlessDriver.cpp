@@ -50,6 +50,13 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
         auto commands = loadScript(*options.script);
         if (!commands) return 2;
         runner.emplace(std::move(*commands), hooks.ui);
+    } else if (options.scriptText) {
+        ScriptParseResult parsed = parseScript(*options.scriptText);
+        if (parsed.error) {
+            std::cerr << "skyline: built-in script: " << parsed.error->message << "\n";
+            return 2;
+        }
+        runner.emplace(std::move(parsed.commands), hooks.ui);
     }
     if (options.trace && !e.trace.open(*options.trace)) {
         std::cerr << "skyline: cannot write trace " << *options.trace << "\n";
@@ -79,7 +86,8 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
     e.pollInput = nullptr;
     e.prefs().flush();
     if (scriptFailed) {
-        std::cerr << "skyline: " << options.script->string() << ": " << *runner->error() << "\n";
+        std::cerr << "skyline: " << (options.script ? options.script->string() : std::string("built-in script")) << ": "
+                  << *runner->error() << "\n";
         log::error("script stopped: " + *runner->error());
         e.trace.close();
         return 2;

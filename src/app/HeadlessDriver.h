@@ -16,6 +16,7 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> prefs;
     uint64_t seed = 1;
     std::optional<std::filesystem::path> script;
+    std::optional<std::string> scriptText;     // a script given inline (the demo); used when no file is
     std::optional<std::filesystem::path> trace;
     std::optional<int> frames;
     std::optional<double> seconds;

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/HeadlessDemo.h"
 #include "app/HeadlessDriver.h"
 #include "app/ProgramHooks.h"
 #include "content/Scenes.h"
@@ -14,13 +15,11 @@
 
 namespace {
 
-#ifdef SKYLINE_HAS_WINDOW
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
-#endif
 
 } // namespace
 
@@ -55,6 +54,10 @@ int main(int argc, char** argv) {
     content::registerScenes();
     sky::app::HeadlessHooks hooks = sky::app::programHooks();
 
+    if (!screenshot.empty() && (headless || !displayAvailable())) {
+        std::cerr << "skyline: --screenshot needs a display (try xvfb-run)\n";
+        return 1;
+    }
 #ifdef SKYLINE_HAS_WINDOW
     if (!headless) {
         if (displayAvailable()) {
@@ -62,13 +65,13 @@ int main(int argc, char** argv) {
             return sky::app::runWindowed(window, hooks);
         }
         std::cout << "No display found: running the headless demo instead.\n";
+        return sky::app::runHeadless(sky::app::demoOptions(options), hooks);
     }
 #else
-    if (!headless) std::cout << "This build has no window: running the headless demo.\n";
-#endif
-    if (!screenshot.empty()) {
-        std::cerr << "skyline: --screenshot needs a display (try xvfb-run)\n";
-        return 1;
+    if (!headless) {
+        std::cout << "This build has no window: running the headless demo.\n";
+        return sky::app::runHeadless(sky::app::demoOptions(options), hooks);
     }
+#endif
     return sky::app::runHeadless(options, hooks);
 }

@@ -365,7 +365,7 @@ std::vector<Vec3> Navigation::findPath(const Vec3& from, const Vec3& to, bool* c
     std::vector<Vec3> out;
     if (complete) *complete = false;
     const Impl& m = *impl_;
-    Vec3 a, b;
+    Vec3 a{0}, b{0};
     const dtPolyRef startRef = m.nearest(from, settings_.searchExtents, a);
     const dtPolyRef endRef = m.nearest(to, settings_.searchExtents, b);
     if (!startRef || !endRef) return out;
