@@ -1,4 +1,5 @@
 #include "app/gl/ClipSynth.h"
+#include "app/gl/NameWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -179,18 +180,6 @@ std::vector<float> music() {
         b[b.size() - fade + i] = b[b.size() - fade + i] * (1 - w) + b[i] * w;
     }
     return b;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool has(const std::string& s, std::initializer_list<std::string_view> words) {
-    for (std::string_view w : words)
-        if (s.find(w) != std::string::npos) return true;
-    return false;
 }
 
 } // namespace

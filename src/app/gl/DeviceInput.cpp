@@ -1,4 +1,5 @@
 #include "app/gl/DeviceInput.h"
+#include "app/gl/NameWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int kMousePointer = 0;
 constexpr float kStickDeadZone = 0.18f;
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string keyName(SDL_Keycode k) { return lower(SDL_GetKeyName(k)); }
 

@@ -1,4 +1,5 @@
 #include "app/gl/ProceduralPose.h"
+#include "app/gl/NameWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -221,18 +222,6 @@ Pose stunned() {
     p.leftLeg.roll = p.rightLeg.roll = 0.12f;
     p.headPitch = 0.25f;
     return p;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool has(const std::string& s, std::initializer_list<std::string_view> words) {
-    for (std::string_view w : words)
-        if (s.find(w) != std::string::npos) return true;
-    return false;
 }
 
 } // namespace

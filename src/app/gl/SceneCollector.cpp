@@ -1,4 +1,5 @@
 #include "app/gl/SceneCollector.h"
+#include "app/gl/NameWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,12 +38,7 @@ constexpr std::string_view kSliceAmount = "_SliceAmount";
 constexpr std::string_view kEmission = "_Emission";
 
 bool shaderHas(const RenderMaterial* m, std::initializer_list<std::string_view> words) {
-    if (!m) return false;
-    std::string s = m->shader;
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (std::string_view w : words)
-        if (s.find(w) != std::string::npos) return true;
-    return false;
+    return m && containsWord(m->shader, words);
 }
 
 Vec4 toVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }

@@ -1,4 +1,5 @@
 #include "app/gl/TextureLibrary.h"
+#include "app/gl/NameWords.h"
 
 #include <algorithm>
 #include <array>
@@ -172,12 +173,6 @@ constexpr Keyword kKeywords[] = {
     {"particle", TextureLibrary::SoftDot}, {"dot", TextureLibrary::SoftDot},  {"glow", TextureLibrary::SoftDot},
     {"stripe", TextureLibrary::Stripes},  {"hazard", TextureLibrary::Stripes}, {"white", TextureLibrary::White},
 };
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "app/gl/UiRenderer.h"
+#include "app/gl/NameWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,14 +20,6 @@ namespace sky::app {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-bool contains(std::string_view haystack, std::initializer_list<std::string_view> words) {
-    std::string l(haystack);
-    std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (std::string_view w : words)
-        if (l.find(w) != std::string::npos) return true;
-    return false;
-}
 
 // Rotation of a UI element in the screen plane: where its x axis points.
 float screenRotation(const Entity& e) {
@@ -67,9 +60,9 @@ RadialFrame radialFrame(FillMethod m, int origin) {
 UiRenderer::SpriteStyle UiRenderer::styleFor(std::string_view sprite) {
     SpriteStyle s;
     if (sprite.empty()) return s;
-    if (contains(sprite, {"arrow", "pointer", "navigator"})) s.shape = UiShape::Arrow;
-    else if (contains(sprite, {"ring", "outline"})) s.shape = UiShape::Ring;
-    else if (contains(sprite, {"circle", "round", "knob", "stick", "joystick", "dot", "ball", "radial", "disc"}))
+    if (containsWord(sprite, {"arrow", "pointer", "navigator"})) s.shape = UiShape::Arrow;
+    else if (containsWord(sprite, {"ring", "outline"})) s.shape = UiShape::Ring;
+    else if (containsWord(sprite, {"circle", "round", "knob", "stick", "joystick", "dot", "ball", "radial", "disc"}))
         s.shape = UiShape::Disc;
     else {
         s.shape = UiShape::Panel;
