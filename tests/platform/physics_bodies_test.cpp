@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "support/PhysicsFixture.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -14,21 +15,8 @@
 namespace sky {
 namespace {
 
-class PhysicsBodies : public ::testing::Test {
+class PhysicsBodies : public skytest::PhysicsFixture {
 protected:
-    void SetUp() override {
-        Layers::reset();
-        engine().resetAll();
-    }
-    void TearDown() override { engine().resetAll(); }
-    Scene& load(const std::function<void(Scene&)>& build) {
-        engine().registerScene("Bodies", 0, build);
-        engine().loadScene("Bodies");
-        return *engine().scene();
-    }
-    static void steps(int n) {
-        for (int i = 0; i < n; ++i) engine().frame(Clock::kFixedStep);
-    }
     static RigidBody& ball(Scene& s, const std::string& name, const Vec3& at, float mass, bool gravity = false) {
         Entity& e = s.createEntity(name);
         e.transform().setPosition(at);

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "support/PhysicsFixture.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -40,24 +41,8 @@ private:
 };
 SKY_METHODS(EventLog) {}
 
-class PhysicsEvents : public ::testing::Test {
+class PhysicsEvents : public skytest::PhysicsFixture {
 protected:
-    void SetUp() override {
-        Layers::reset();
-        engine().resetAll();
-    }
-    void TearDown() override {
-        engine().resetAll();
-        Layers::reset();
-    }
-    Scene& load(const std::function<void(Scene&)>& build) {
-        engine().registerScene("Events", 0, build);
-        engine().loadScene("Events");
-        return *engine().scene();
-    }
-    static void steps(int n) {
-        for (int i = 0; i < n; ++i) engine().frame(Clock::kFixedStep);
-    }
     // A static trigger box 2 m wide at the origin.
     static Entity& triggerZone(Scene& s) {
         Entity& zone = s.createEntity("Zone");

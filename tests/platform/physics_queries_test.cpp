@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "support/PhysicsFixture.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -14,21 +15,8 @@
 namespace sky {
 namespace {
 
-class PhysicsQueries : public ::testing::Test {
+class PhysicsQueries : public skytest::PhysicsFixture {
 protected:
-    void SetUp() override {
-        Layers::reset();
-        engine().resetAll();
-    }
-    void TearDown() override {
-        engine().resetAll();
-        Layers::reset();
-    }
-    Scene& load(const std::function<void(Scene&)>& build) {
-        engine().registerScene("Queries", 0, build);
-        engine().loadScene("Queries");
-        return *engine().scene();
-    }
     static Entity& place(Scene& s, const std::string& name, const Vec3& at, int layer = Layers::kDefault) {
         Entity& e = s.createEntity(name);
         e.transform().setPosition(at);
