@@ -54,12 +54,12 @@ struct HeroSetup {
     Entity* controls = nullptr;   // the hero's on-screen controls canvas
 };
 
-struct CheckPointSpec {
+struct CheckPointPlan {
     Vec3 position;
     int waitBeforeCompletion = 0;
 };
 
-struct LevelSpec {
+struct LevelPlan {
     std::string objective;
     LevelMissionType mission = LevelMissionType::Kill;
     int maxKills = 0;
@@ -69,28 +69,28 @@ struct LevelSpec {
     NavigatorStatus navigation = NavigatorStatus::Notavailable;
     Vec3 spawn{0};
     float spawnYaw = 0;
-    std::vector<CheckPointSpec> checkPoints;
+    std::vector<CheckPointPlan> checkPoints;
     bool water = false;
     std::optional<Vec3> escapeZone;
 };
 
 // The five missions, indexed like LEVELNO.
-std::vector<LevelSpec> levelSpecs() {
-    std::vector<LevelSpec> specs(5);
-    LevelSpec& streets = specs[0];
+std::vector<LevelPlan> levelSpecs() {
+    std::vector<LevelPlan> plans(5);
+    LevelPlan& streets = plans[0];
     streets.objective = "Follow the arrow to the corner and take down 3 thugs.";
     streets.mission = LevelMissionType::Kill;
     streets.maxKills = 3;
     streets.navigation = NavigatorStatus::Available;
     streets.checkPoints = {{{0, 0, 24}, 0}, {{18, 0, 40}, 0}};
 
-    LevelSpec& robbery = specs[1];
+    LevelPlan& robbery = plans[1];
     robbery.objective = "Web up and arrest 2 robbers.";
     robbery.mission = LevelMissionType::Capture;
     robbery.maxArrests = 2;
     robbery.spawn = {-10, 0, 0};
 
-    LevelSpec& docks = specs[2];
+    LevelPlan& docks = plans[2];
     docks.objective = "Defeat 2 gunmen and capture their boss before he gets away.";
     docks.mission = LevelMissionType::Kill_Capture;
     docks.maxKills = 2;
@@ -98,7 +98,7 @@ std::vector<LevelSpec> levelSpecs() {
     docks.spawn = {0, 0, -20};
     docks.escapeZone = Vec3(30, 0, 10);
 
-    LevelSpec& rooftops = specs[3];
+    LevelPlan& rooftops = plans[3];
     rooftops.objective = "Reach all 3 rooftops before time runs out.";
     rooftops.mission = LevelMissionType::CheckPointBased;
     rooftops.timer = TimerType::TimeBased;
@@ -106,13 +106,13 @@ std::vector<LevelSpec> levelSpecs() {
     rooftops.navigation = NavigatorStatus::Available;
     rooftops.checkPoints = {{{0, 0, 20}, 1}, {{25, 0, 30}, 1}, {{40, 0, 5}, 1}};
 
-    LevelSpec& harbour = specs[4];
+    LevelPlan& harbour = plans[4];
     harbour.objective = "Stay out of the harbour water and defeat 4 thugs.";
     harbour.mission = LevelMissionType::Kill;
     harbour.maxKills = 4;
     harbour.spawnYaw = 90;
     harbour.water = true;
-    return specs;
+    return plans;
 }
 
 std::string clockText(float seconds) {
@@ -182,7 +182,7 @@ struct ObjectiveHud {
     Entity* timerPanel = nullptr;
 };
 
-ObjectiveHud buildObjectiveHud(Scene& scene, const LevelSpec& current) {
+ObjectiveHud buildObjectiveHud(Scene& scene, const LevelPlan& current) {
     Entity& canvas = UiBuilder::canvas(scene, "ObjectiveHUD", 1);
     Entity& arrowRoot = UiBuilder::element(canvas, "Navigator", {0, 280}, {160, 120});
     auto& nav = arrowRoot.addComponent<Navigator>();
@@ -230,14 +230,14 @@ PlayerControls buildPlayerControls(Scene& scene, Entity* heroControls) {
 
 // ---- levels ----
 
-Entity& checkPoint(Scene& scene, Entity& level, int number, const CheckPointSpec& spec) {
+Entity& checkPoint(Scene& scene, Entity& level, int number, const CheckPointPlan& plan) {
     Entity& cp = scene.createEntity("CheckPoint" + std::to_string(number), &level.transform());
     cp.layer = sky::Layers::kSensor;
-    cp.transform().setPosition(spec.position);
+    cp.transform().setPosition(plan.position);
     cp.addComponent<sky::BoxCollider>(Vec3(4, 4, 4), Vec3(0, 2, 0)).setTrigger(true);
     auto& c = cp.addComponent<Level_CheckPoint>();
     c.CompleteOn = Reason::CheckPointCompleted;
-    c.WaitBeforeCompletion = spec.waitBeforeCompletion;
+    c.WaitBeforeCompletion = plan.waitBeforeCompletion;
     Entity& marker = scene.createEntity("Marker", &cp.transform());
     marker.layer = sky::Layers::kSensor;
     auto& glow = marker.addComponent<sky::ParticleEffect>();
@@ -251,34 +251,34 @@ Entity& checkPoint(Scene& scene, Entity& level, int number, const CheckPointSpec
     return cp;
 }
 
-Level& buildLevel(Scene& scene, Entity& root, int index, const LevelSpec& spec, sky::Transform& hero, Entity& timerPanel) {
+Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, sky::Transform& hero, Entity& timerPanel) {
     Entity& e = scene.createEntity("Level" + std::to_string(index + 1), &root.transform());
     auto& level = e.addComponent<Level>();
-    level.MissionType = spec.mission;
-    level.MaxKills = spec.maxKills;
-    level.MaxArrests = spec.maxArrests;
-    level.LevelTimerType = spec.timer;
-    level.LevelTime = spec.levelTime;
-    level.Navigation = spec.navigation;
+    level.MissionType = plan.mission;
+    level.MaxKills = plan.maxKills;
+    level.MaxArrests = plan.maxArrests;
+    level.LevelTimerType = plan.timer;
+    level.LevelTime = plan.levelTime;
+    level.Navigation = plan.navigation;
     level.Player = &hero;
     level.TimerTxt = &timerPanel;
     Entity& spawn = scene.createEntity("SpawnPoint", &e.transform());
-    spawn.transform().setPosition(spec.spawn);
-    spawn.transform().setEulerAngles({0, spec.spawnYaw, 0});
+    spawn.transform().setPosition(plan.spawn);
+    spawn.transform().setEulerAngles({0, plan.spawnYaw, 0});
     level.PlayerSpawnPoint = &spawn.transform();
-    for (size_t i = 0; i < spec.checkPoints.size(); ++i)
-        level.LevelCheckPoint.emplace_back(&checkPoint(scene, e, static_cast<int>(i) + 1, spec.checkPoints[i]));
-    if (spec.escapeZone) {
+    for (size_t i = 0; i < plan.checkPoints.size(); ++i)
+        level.LevelCheckPoint.emplace_back(&checkPoint(scene, e, static_cast<int>(i) + 1, plan.checkPoints[i]));
+    if (plan.escapeZone) {
         // A runner reaching the getaway point ends the mission.
         Entity& zone = scene.createEntity("GetawayPoint", &e.transform());
         zone.layer = sky::Layers::kSensor;
-        zone.transform().setPosition(*spec.escapeZone);
+        zone.transform().setPosition(*plan.escapeZone);
         zone.addComponent<sky::BoxCollider>(Vec3(6, 4, 6), Vec3(0, 2, 0)).setTrigger(true);
         auto& action = zone.addComponent<ActionDone_OnTrigger>();
         action.checkLayer = true;
         action.onTrigger.bind(level, &Level::OnTaskFailed);
     }
-    if (spec.water) {
+    if (plan.water) {
         Entity& water = box(scene, e, "Water", {0, -0.4f, 12}, {60, 1, 12}, Color{0.1f, 0.3f, 0.6f, 1});
         // Drowning is a death.
         water.addComponent<LevelFailOnCollisionEnter>().LevelFail.bind(level, &Level::OnDeath);
@@ -309,7 +309,7 @@ Entity& dialogButton(Entity& d, const std::string& name, Vec2 position, const st
 
 std::shared_ptr<const sky::SoundClip> clip(const std::string& name, float length) { return sky::SoundClip::make(name, length); }
 
-GameManager& buildGameManager(Scene& scene, const LevelSpec& current) {
+GameManager& buildGameManager(Scene& scene, const LevelPlan& current) {
     Entity& canvas = UiBuilder::canvas(scene, "GameManager", 10);
     auto& music = canvas.addComponent<sky::SoundSource>();
     music.clip = clip("GamePlayMusic", 120);
@@ -378,8 +378,8 @@ GameManager& buildGameManager(Scene& scene, const LevelSpec& current) {
 void buildGamePlay(Scene& scene) {
     // Enemies live on the layer named "Enemy"; the getaway point only counts them.
     enemyLayer();
-    const std::vector<LevelSpec> specs = levelSpecs();
-    const LevelSpec& current = specs[static_cast<size_t>(std::clamp(GameConstants::LEVELNO, 0, static_cast<int>(specs.size()) - 1))];
+    const std::vector<LevelPlan> plans = levelSpecs();
+    const LevelPlan& current = plans[static_cast<size_t>(std::clamp(GameConstants::LEVELNO, 0, static_cast<int>(plans.size()) - 1))];
 
     HeroSetup hero = makeHero(scene, current.spawn);
     buildEnvironments(scene);
@@ -391,8 +391,8 @@ void buildGamePlay(Scene& scene) {
     Entity& levelsRoot = scene.createEntity("GameLevels");
     auto& levels = levelsRoot.addComponent<GameLevels>();
     std::vector<Level*> built;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        built.push_back(&buildLevel(scene, levelsRoot, static_cast<int>(i), specs[i], hero.hero->transform(), *hud.timerPanel));
+    for (size_t i = 0; i < plans.size(); ++i) {
+        built.push_back(&buildLevel(scene, levelsRoot, static_cast<int>(i), plans[i], hero.hero->transform(), *hud.timerPanel));
         levels.Missions.emplace_back(built.back());
     }
 
