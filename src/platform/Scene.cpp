@@ -331,7 +331,6 @@ void Scene::destroyNow(Entity& root) {
         for (auto& c : e->components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopAll(*b);
     // Switching off first gives every enabled behaviour its disable callback.
-    root.destroyed_ = false;
     if (root.activeInHierarchy()) {
         root.activeSelf_ = false;
         root.refreshActive(false);
@@ -339,10 +338,7 @@ void Scene::destroyNow(Entity& root) {
     for (Entity* e : subtree) {
         e->destroyed_ = true;
         for (auto& c : e->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !c->destroyed_) {
-                routines_.stopAll(*b);
-                b->onDestroy();
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !c->destroyed_) b->onDestroy();
         }
     }
     for (Entity* e : subtree) {
