@@ -36,6 +36,7 @@
 
 #include "content/HeroPrefab.h"
 #include "content/SandboxScene.h"
+#include "platform/character/BrawlerAi.h"
 
 namespace content {
 
@@ -72,10 +73,12 @@ struct LevelPlan {
     std::vector<CheckPointPlan> checkPoints;
     bool water = false;
     std::optional<Vec3> escapeZone;
+    // Melee thugs standing guard; each knock-out counts as a kill.
+    std::vector<Vec3> thugs;
 };
 
 // The five missions, indexed like LEVELNO.
-std::vector<LevelPlan> levelSpecs() {
+std::vector<LevelPlan> levelPlans() {
     std::vector<LevelPlan> plans(5);
     LevelPlan& streets = plans[0];
     streets.objective = "Follow the arrow to the corner and take down 3 thugs.";
@@ -83,6 +86,7 @@ std::vector<LevelPlan> levelSpecs() {
     streets.maxKills = 3;
     streets.navigation = NavigatorStatus::Available;
     streets.checkPoints = {{{0, 0, 24}, 0}, {{18, 0, 40}, 0}};
+    streets.thugs = {{16, 0, 44}, {21, 0, 42}, {18, 0, 47}};
 
     LevelPlan& robbery = plans[1];
     robbery.objective = "Web up and arrest 2 robbers.";
@@ -107,11 +111,12 @@ std::vector<LevelPlan> levelSpecs() {
     rooftops.checkPoints = {{{0, 0, 20}, 1}, {{25, 0, 30}, 1}, {{40, 0, 5}, 1}};
 
     LevelPlan& harbour = plans[4];
-    harbour.objective = "Stay out of the harbour water and defeat 4 thugs.";
+    harbour.objective = "Turn your back on the harbour water and defeat the 4 thugs behind you.";
     harbour.mission = LevelMissionType::Kill;
     harbour.maxKills = 4;
     harbour.spawnYaw = 90;
     harbour.water = true;
+    harbour.thugs = {{-3, 0, -16}, {2, 0, -18}, {-1, 0, -19}, {4, 0, -15}};
     return plans;
 }
 
@@ -283,6 +288,10 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
         // Drowning is a death.
         water.addComponent<LevelFailOnCollisionEnter>().LevelFail.bind(level, &Level::OnDeath);
     }
+    for (size_t i = 0; i < plan.thugs.size(); ++i) {
+        Entity& thug = buildThug(scene, "Thug" + std::to_string(i + 1), plan.thugs[i], nullptr, &e.transform());
+        thug.getComponent<sky::kit::BrawlerAi>()->onDead.bind(level, &Level::IncKillCount);
+    }
     e.setActive(false);
     return level;
 }
@@ -378,7 +387,7 @@ GameManager& buildGameManager(Scene& scene, const LevelPlan& current) {
 void buildGamePlay(Scene& scene) {
     // Enemies live on the layer named "Enemy"; the getaway point only counts them.
     enemyLayer();
-    const std::vector<LevelPlan> plans = levelSpecs();
+    const std::vector<LevelPlan> plans = levelPlans();
     const LevelPlan& current = plans[static_cast<size_t>(std::clamp(GameConstants::LEVELNO, 0, static_cast<int>(plans.size()) - 1))];
 
     HeroSetup hero = makeHero(scene, current.spawn);

@@ -152,9 +152,15 @@ std::vector<float> music() {
     constexpr float bpm = 112, beat = 60 / bpm;
     constexpr int bars = 8;
     auto b = buffer(beat * 4 * bars);
+    // Rendered a little past the loop so that the start can fade in from the natural continuation.
+    const size_t loop = b.size();
+    const size_t fade = static_cast<size_t>(0.01f * kRate);
+    b.resize(loop + fade);
     // Root notes (Hz) of Am, F, C, G, twice.
     constexpr float roots[4] = {110.0f, 87.31f, 130.81f, 98.0f};
     Noise n;
+    double padPhase[6] = {};
+    double bassPhase = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const int bar = static_cast<int>(t / (beat * 4)) % 4;
@@ -163,22 +169,30 @@ std::vector<float> music() {
         const float inEighth = std::fmod(t, beat / 2);
         const bool minor = bar == 0;
         const float third = root * (minor ? 1.189f : 1.26f), fifth = root * 1.498f;
+        // Oscillators keep their phase across chord changes, so a new bar does not click.
         float pad = 0;
-        for (float f : {root * 2, third * 2, fifth * 2})
-            pad += std::sin(kTau * f * t) + 0.3f * std::sin(kTau * f * 2.003f * t);
+        const float notes[3] = {root * 2, third * 2, fifth * 2};
+        for (size_t k = 0; k < 3; ++k) {
+            padPhase[2 * k] = std::fmod(padPhase[2 * k] + notes[k] / kRate, 1.0);
+            padPhase[2 * k + 1] = std::fmod(padPhase[2 * k + 1] + notes[k] * 2.003 / kRate, 1.0);
+            pad += static_cast<float>(std::sin(kTau * padPhase[2 * k]) + 0.3 * std::sin(kTau * padPhase[2 * k + 1]));
+        }
         pad *= 0.045f;
-        const float bassEnv = std::exp(-inEighth * 6);
-        const float bass = std::tanh(std::sin(kTau * root * t) * 2.5f) * 0.22f * bassEnv;
+        bassPhase = std::fmod(bassPhase + root / kRate, 1.0);
+        // A 5 ms attack and a tail that reaches silence by the next note: a note that starts at full
+        // strength, or is cut off loud, clicks.
+        const float bassEnv = std::min(1.0f, inEighth / 0.005f) * std::exp(-inEighth * 6) * (1 - inEighth / (beat / 2));
+        const float bass = std::tanh(static_cast<float>(std::sin(kTau * bassPhase)) * 2.5f) * 0.22f * bassEnv;
         const float kick = std::sin(kTau * (50 + 120 * std::exp(-inBeat * 30)) * inBeat) * std::exp(-inBeat * 12) * 0.5f;
         const float hat = n.next() * std::exp(-std::fmod(t + beat / 4, beat / 2) * 60) * 0.06f;
         b[i] = std::tanh(pad + bass + kick + hat) * 0.7f;
     }
-    // Cross-fade the end into the start so the loop point does not click.
-    const size_t fade = static_cast<size_t>(0.01f * kRate);
+    // The start fades in from what follows the loop's end, so playing it again does not click.
     for (size_t i = 0; i < fade; ++i) {
         const float w = static_cast<float>(i) / static_cast<float>(fade);
-        b[b.size() - fade + i] = b[b.size() - fade + i] * (1 - w) + b[i] * w;
+        b[i] = b[loop + i] * (1 - w) + b[i] * w;
     }
+    b.resize(loop);
     return b;
 }
 

@@ -136,6 +136,39 @@ void DeviceInput::handle(const SDL_Event& e, float ratio, int width, int height)
     }
 }
 
+void DeviceInput::holdButton(const std::string& name) {
+    if (buttonHolds_[name]++ == 0) engine().input.pressButton(name);
+}
+
+void DeviceInput::letGoButton(const std::string& name) {
+    auto it = buttonHolds_.find(name);
+    if (it == buttonHolds_.end()) return;
+    if (--it->second > 0) return;
+    buttonHolds_.erase(it);
+    engine().input.releaseButton(name);
+}
+
+bool DeviceInput::holdControl(Entity& control) {
+    int& holds = controlHolds_[&control];
+    // A control another input already holds stays pressed; it is not a reason to fall back.
+    if (holds == 0) {
+        UiInput* ui = UiInput::current();
+        if (!ui || !ui->press(control)) {
+            controlHolds_.erase(&control);
+            return false;
+        }
+    }
+    ++holds;
+    return true;
+}
+
+void DeviceInput::letGoControl(Entity& control) {
+    auto it = controlHolds_.find(&control);
+    if (it == controlHolds_.end() || --it->second > 0) return;
+    controlHolds_.erase(it);
+    if (UiInput* ui = UiInput::current()) ui->release(control);
+}
+
 void DeviceInput::inputDown(const std::string& input) {
     auto& list = held_[input];
     if (!list.empty()) return;
@@ -146,16 +179,15 @@ void DeviceInput::inputDown(const std::string& input) {
         switch (b->kind) {
         case InputBinding::Kind::Axis: break;   // summed every frame while held
         case InputBinding::Kind::Button:
-            vi.pressButton(b->name);
+            holdButton(b->name);
             h.pressedButton = true;
             break;
         case InputBinding::Kind::Key: vi.pressKey(b->name); break;
         case InputBinding::Kind::Control: {
-            UiInput* ui = UiInput::current();
             Entity* control = findControl(b->name);
-            if (ui && control && ui->press(*control)) h.control = Ref<Entity>(control);
+            if (control && holdControl(*control)) h.control = Ref<Entity>(control);
             else if (!b->fallback.empty()) {
-                vi.pressButton(b->fallback);
+                holdButton(b->fallback);
                 h.pressedButton = true;
             }
             break;
@@ -172,9 +204,8 @@ void DeviceInput::inputUp(const std::string& input) {
     for (Held& h : it->second) {
         const InputBinding& b = *h.binding;
         if (b.kind == InputBinding::Kind::Key) vi.releaseKey(b.name);
-        if (h.pressedButton) vi.releaseButton(b.kind == InputBinding::Kind::Button ? b.name : b.fallback);
-        if (Entity* c = h.control.get())
-            if (UiInput* ui = UiInput::current()) ui->release(*c);
+        if (h.pressedButton) letGoButton(b.kind == InputBinding::Kind::Button ? b.name : b.fallback);
+        if (Entity* c = h.control.get()) letGoControl(*c);
     }
     held_.erase(it);
 }
@@ -241,6 +272,8 @@ void DeviceInput::releaseAll() {
     }
     drags_.clear();
     fingers_.clear();
+    buttonHolds_.clear();
+    controlHolds_.clear();
     for (auto& [name, v] : written_)
         if (v != 0) engine().input.setAxis(name, 0);
     written_.clear();

@@ -53,6 +53,10 @@ private:
     };
 
     void handle(const SDL_Event& e, float ratio, int width, int height);
+    void holdButton(const std::string& name);
+    void letGoButton(const std::string& name);
+    bool holdControl(Entity& control);
+    void letGoControl(Entity& control);
     void inputDown(const std::string& input);
     void inputUp(const std::string& input);
     void pointerDown(int id, Vec2 pixel, int width);
@@ -66,6 +70,9 @@ private:
     InputBindings bindings_;
     std::vector<SDL_Event> pending_;
     std::map<std::string, std::vector<Held>> held_;
+    // Two inputs bound to one button or control hold it until both are released.
+    std::map<std::string, int> buttonHolds_;
+    std::map<const Entity*, int> controlHolds_;
     std::map<int, Drag> drags_;             // camera drags by pointer id
     std::map<std::string, float> written_;  // axes this device set last frame
     std::map<SDL_FingerID, int> fingers_;

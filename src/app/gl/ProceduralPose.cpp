@@ -15,6 +15,8 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float mix(float a, float b, float t) { return a + (b - a) * t; }
+// Blends angles the short way round: a roll that ends at a full turn must not unwind backwards.
+float mixAngle(float a, float b, float t) { return std::remainder(a + std::remainder(b - a, 2 * kPi) * t, 2 * kPi); }
 float smooth(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -229,8 +231,8 @@ Pose stunned() {
 Pose Pose::blend(const Pose& a, const Pose& b, float t) {
     Pose p;
     p.rootDrop = mix(a.rootDrop, b.rootDrop, t);
-    p.rootPitch = mix(a.rootPitch, b.rootPitch, t);
-    p.rootRoll = mix(a.rootRoll, b.rootRoll, t);
+    p.rootPitch = mixAngle(a.rootPitch, b.rootPitch, t);
+    p.rootRoll = mixAngle(a.rootRoll, b.rootRoll, t);
     p.spinePitch = mix(a.spinePitch, b.spinePitch, t);
     p.spineYaw = mix(a.spineYaw, b.spineYaw, t);
     p.headPitch = mix(a.headPitch, b.headPitch, t);

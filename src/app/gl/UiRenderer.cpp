@@ -62,7 +62,9 @@ UiRenderer::SpriteStyle UiRenderer::styleFor(std::string_view sprite) {
     if (sprite.empty()) return s;
     if (containsWord(sprite, {"arrow", "pointer", "navigator"})) s.shape = UiShape::Arrow;
     else if (containsWord(sprite, {"ring", "outline"})) s.shape = UiShape::Ring;
-    else if (containsWord(sprite, {"circle", "round", "knob", "stick", "joystick", "dot", "ball", "radial", "disc"}))
+    // "round" also hides inside "background", which is a panel.
+    else if (containsWord(sprite, {"circle", "round", "knob", "stick", "joystick", "dot", "ball", "radial", "disc"}) &&
+             !containsWord(sprite, {"ground"}))
         s.shape = UiShape::Disc;
     else {
         s.shape = UiShape::Panel;
