@@ -190,6 +190,9 @@ std::array<int, 3> sample(const Image& img, int x, int y) {
 class Screenshot : public testing::Test {
 protected:
     void SetUp() override {
+#ifndef SKYLINE_WINDOW_BUILD
+        GTEST_SKIP() << "this build has no window (SKYLINE_WINDOW=OFF)";
+#endif
         if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb)";
         scene_ = sceneUnderTest();
         ASSERT_FALSE(scene_.empty()) << "the game registers no scene to take a picture of";

@@ -5,6 +5,8 @@ bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --prefs "$work/prefs.json" 2>&1)
-grep -q "No display found: running the headless demo instead." <<<"$out" || { echo "$out"; exit 1; }
+# A build without the window says that instead.
+grep -qE "No display found: running the headless demo instead.|This build has no window: running the headless demo." <<<"$out" ||
+    { echo "$out"; exit 1; }
 grep -q "Thug1 knocked out" <<<"$out" || { echo "$out"; echo "the demo did not finish its fight"; exit 1; }
 echo "headless demo ok"
