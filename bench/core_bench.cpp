@@ -1,11 +1,15 @@
 // Frame cost of the engine core: many live routines, template copies, messages up a chain.
 #include <benchmark/benchmark.h>
 
+#include "BenchScene.h"
+
 #include "platform/Engine.h"
 
 using namespace sky;
 
 namespace {
+
+using skybench::freshScene;
 
 class Ticker : public Behaviour {
     SKY_COMPONENT(Ticker, Behaviour)
@@ -21,14 +25,6 @@ public:
     void Ping() { ++flips; }
 };
 SKY_METHODS(Ticker) { m.add("Ping", &Ticker::Ping); }
-
-Scene& freshScene(std::function<void(Scene&)> build) {
-    Engine& e = engine();
-    e.resetAll();
-    e.registerScene("Bench", 0, std::move(build));
-    e.loadScene("Bench");
-    return *e.scene();
-}
 
 void FrameWithLiveRoutines(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

@@ -2,6 +2,8 @@
 // crossing it.
 #include <benchmark/benchmark.h>
 
+#include "BenchScene.h"
+
 #include <chrono>
 #include <functional>
 
@@ -15,6 +17,8 @@ using namespace sky;
 
 namespace {
 
+using skybench::freshScene;
+
 // A 200 m square of ground with a 5 x 5 grid of 8 m blocks in the way.
 void square(Scene& s) {
     Entity& ground = s.createEntity("Ground");
@@ -26,15 +30,6 @@ void square(Scene& s) {
             b.transform().setPosition({-60.0f + 30 * i, 2, -60.0f + 30 * j});
             b.addComponent<BoxCollider>(Vec3(8, 4, 8));
         }
-}
-
-Scene& freshScene(const std::function<void(Scene&)>& build) {
-    Engine& e = engine();
-    e.resetAll();
-    Layers::reset();
-    e.registerScene("Bench", 0, build);
-    e.loadScene("Bench");
-    return *e.scene();
 }
 
 void BuildMesh200m(benchmark::State& state) {

@@ -2,6 +2,8 @@
 // kinematic capsules streaming through trigger volumes.
 #include <benchmark/benchmark.h>
 
+#include "BenchScene.h"
+
 #include <functional>
 
 #include "platform/Engine.h"
@@ -15,14 +17,7 @@ using namespace sky;
 
 namespace {
 
-Scene& freshScene(const std::function<void(Scene&)>& build) {
-    Engine& e = engine();
-    e.resetAll();
-    Layers::reset();
-    e.registerScene("Bench", 0, build);
-    e.loadScene("Bench");
-    return *e.scene();
-}
+using skybench::freshScene;
 
 // 20 buildings 10 x 30 x 10 on a 5 x 4 grid 40 m apart, and a ground.
 void city(Scene& s) {
