@@ -8,7 +8,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneEvent.h"
 #include "platform/character/DamageReceiver.h"
-#include "platform/character/Fresh.h"
+#include "platform/Fresh.h"
 
 namespace sky {
 class Animator;

@@ -4,7 +4,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/SceneEvent.h"
-#include "platform/character/Fresh.h"
+#include "platform/Fresh.h"
 
 namespace sky::kit {
 

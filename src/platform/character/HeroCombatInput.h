@@ -7,7 +7,7 @@
 #include "platform/Ref.h"
 #include "platform/SceneEvent.h"
 #include "platform/character/CameraStateRequest.h"
-#include "platform/character/Fresh.h"
+#include "platform/Fresh.h"
 
 namespace sky::kit {
 

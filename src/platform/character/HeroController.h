@@ -5,7 +5,7 @@
 #include "platform/Ref.h"
 #include "platform/SceneEvent.h"
 #include "platform/character/DamageReceiver.h"
-#include "platform/character/Fresh.h"
+#include "platform/Fresh.h"
 #include "platform/physics/LayerMask.h"
 
 namespace sky {

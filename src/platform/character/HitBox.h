@@ -5,7 +5,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/character/DamageRecord.h"
-#include "platform/character/Fresh.h"
+#include "platform/Fresh.h"
 
 namespace sky::kit {
 

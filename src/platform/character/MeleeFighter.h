@@ -6,7 +6,7 @@
 #include "platform/Ref.h"
 #include "platform/SceneEvent.h"
 #include "platform/character/DamageRecord.h"
-#include "platform/character/Fresh.h"
+#include "platform/Fresh.h"
 
 namespace sky::kit {
 

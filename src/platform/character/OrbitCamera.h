@@ -6,7 +6,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/character/CameraState.h"
-#include "platform/character/Fresh.h"
+#include "platform/Fresh.h"
 #include "platform/physics/LayerMask.h"
 
 namespace sky::kit {

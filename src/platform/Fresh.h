@@ -1,7 +1,7 @@
 #pragma once
 #include <utility>
 
-namespace sky::kit {
+namespace sky {
 
 // A member that belongs to one component's life: copies (templates, clones) start from a default
 // value instead of carrying the original's caches, timers and links.
@@ -25,4 +25,4 @@ private:
     T value_{};
 };
 
-} // namespace sky::kit
+} // namespace sky
