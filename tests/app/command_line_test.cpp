@@ -31,7 +31,10 @@ std::string shellQuoted(const std::string& s) {
 // Runs skyline with no display, so nothing opens a window whatever the arguments say.
 Outcome run(const std::vector<std::string>& args) {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + shellQuoted(SKYLINE_BINARY);
-    for (const auto& a : args) command += " " + shellQuoted(a);
+    for (const auto& a : args) {
+        command += ' ';
+        command += shellQuoted(a);
+    }
     command += " 2>&1";
     Outcome o;
     FILE* pipe = ::popen(command.c_str(), "r");
