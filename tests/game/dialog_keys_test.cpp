@@ -161,6 +161,19 @@ TEST_F(DialogKeysTest, ReturnSpaceAndTheArrowsPlayThroughTheFlowWithoutAPointer)
     EXPECT_TRUE(ads->showingAd()) << "Restart from the pause dialog asks for an interstitial";
 }
 
+TEST_F(DialogKeysTest, ReturnOrSpaceOnTheMenuPressesPlay) {
+    for (const char* key : {"return", "space"}) {
+        SCOPED_TRACE(key);
+        engine().loadScene("MainMenu");
+        skytest::runFrames(1);
+        EXPECT_EQ(focus(), "PlayButton");
+        keys({"escape", "tab"});
+        EXPECT_EQ(engine().activeSceneName(), "MainMenu") << "only PLAY loads the game";
+        keys({key});
+        EXPECT_EQ(engine().activeSceneName(), "GamePlay");
+    }
+}
+
 // The card sits over the complete dialog: the dialog below gets no pointer, no focus and no keys.
 TEST_F(DialogKeysTest, OnlyTheTopCardTakesInputAndTheDialogBelowGetsItBackWhenItCloses) {
     completeLevel();

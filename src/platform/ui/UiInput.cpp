@@ -295,7 +295,7 @@ void UiInput::handleKey(const std::string& key) {
     if (topLayer()) {
         const VirtualInput& in = engine().input;
         const bool shift = in.key(UiNavigation::kShift[0]) || in.key(UiNavigation::kShift[1]);
-        ScreenDirection direction;
+        ScreenDirection direction = ScreenDirection::Up;
         bool used = false;
         if (key == UiNavigation::kNext) used = focusNext(shift);
         else if (UiNavigation::arrowKey(key, direction)) used = moveFocus(direction);
