@@ -36,8 +36,6 @@ using sky::Scene;
 using sky::Transform;
 using sky::Vec3;
 
-constexpr int kPreferredEnemyLayer = 8;
-
 std::shared_ptr<sky::RenderMaterial> material(const char* name, Color c) {
     auto m = std::make_shared<sky::RenderMaterial>(name);
     m->setColor(c);
@@ -110,17 +108,6 @@ void buildPistolPickup(Scene& scene, Entity& hero) {
 }
 
 } // namespace
-
-int enemyLayer() {
-    int layer = sky::Layers::fromName("Enemy");
-    if (layer >= 0) return layer;
-    if (!sky::Layers::name(kPreferredEnemyLayer).empty()) {
-        sky::log::warn("Sandbox: layer " + std::to_string(kPreferredEnemyLayer) + " is taken; enemies stay on the default layer");
-        return sky::Layers::kDefault;
-    }
-    sky::Layers::setName(kPreferredEnemyLayer, "Enemy");
-    return kPreferredEnemyLayer;
-}
 
 Entity& buildThug(Scene& scene, std::string name, const Vec3& position, sky::kit::WaypointArea* area, Transform* parent) {
     Entity& thug = scene.createEntity(std::move(name), parent);
