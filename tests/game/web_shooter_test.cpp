@@ -123,7 +123,7 @@ protected:
     static void steps(int n) { skytest::runFrames(n, kStep); }
     static void seconds(double s) { skytest::runSeconds(s, kStep); }
 
-    // A box on a layer; `face` is where its near face (toward -z) lies when `alongZ`.
+    // A static box on a layer.
     static Entity& box(Scene& s, const std::string& name, int layer, Vec3 centre, Vec3 size, const std::string& tag = {}) {
         Entity& e = s.createEntity(name);
         e.layer = layer;
@@ -152,8 +152,7 @@ protected:
 
     Rig build(Scene& s, const Layout& layout) {
         Rig r;
-        Entity& ground = box(s, "Ground", Layers::kDefault, {0, -0.5f, 0}, {80, 1, 80});
-        (void)ground;
+        box(s, "Ground", Layers::kDefault, {0, -0.5f, 0}, {80, 1, 80});
 
         Entity& hero = s.createEntity("Hero");
         r.hero = &hero;
@@ -799,6 +798,24 @@ TEST_F(WebBulletTest, ABoundThugHitAgainCountsNoSecondKill) {
     Entity* t = engine().scene()->find("Thug");
     EXPECT_EQ(childrenNamed(*t, "Freezer"), 2);
     EXPECT_EQ(r.level->currentKills, 1);
+}
+
+// The scene counts a thug's knock-out through its death event; a knock-out report that asks the
+// projectile first keeps a webbed thug at one kill.
+TEST_F(WebBulletTest, AWebbedThugKnockedOutLaterCanBeToldApart) {
+    Rig r = loadTargets([&](Scene& s) { thug(s, "Thug", {0, 0, 10}); });
+    Entity* t = engine().scene()->find("Thug");
+    auto* ai = t->getComponent<kit::BrawlerAi>();
+    Level* level = r.level;
+    ai->onDead.bindFunction([t, level] {
+        if (!WebBullet::countedAsKill(*t)) level->IncKillCount();
+    });
+    fire(r);
+    seconds(0.5);
+    ASSERT_EQ(level->currentKills, 1);
+    ai->takeDamage(kit::DamageRecord(1000));
+    EXPECT_TRUE(ai->isDead);
+    EXPECT_EQ(level->currentKills, 1);
 }
 
 TEST_F(WebBulletTest, AThugAlreadyKnockedOutCountsNoKill) {
