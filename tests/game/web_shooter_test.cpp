@@ -693,6 +693,7 @@ TEST_F(WebShooterTest, ZipWithNoWallToHoldGivesGravityBackAndTheHeroLands) {
     r.shooter->OnWebButtonDown();
     steps(1);
     r.shooter->OnWebButtonDown();
+    ASSERT_TRUE(r.shooter->inFlight);
     seconds(4);
     ASSERT_FALSE(r.shooter->inFlight);
     EXPECT_FALSE(vClimbManager::instance->climbing);
