@@ -14,7 +14,7 @@ class UiGraphic;
 namespace sky::app {
 
 // Draws the scene's canvases over the world in the toolkit's draw order: images (flat colours, or
-// sprites painted as panels, discs, rings and arrows by their names), fills, texts, and the tint
+// sprites painted as panels, discs, rings, arrows and crosshairs by their names), fills, texts, and the tint
 // states of buttons and sliders, which arrive through each graphic's display colour.
 class UiRenderer {
 public:
