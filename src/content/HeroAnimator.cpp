@@ -222,9 +222,10 @@ void climbing(AnimatorController& c) {
     c.addState("ClimbDown", 0.8f, true).withRootMotion({0, -1.2f, 0});
     // Over the top (the climb manager turns root motion on): 2.1 m straight up, so the feet clear
     // the edge before they pass over the roof (the ground check would take a roof just under
-    // the feet for the foot of the wall), then 1.1 m on, crouched, onto the roof.
+    // the feet for the foot of the wall), then 1.1 m on, crouched and sinking a little, onto the
+    // roof. Both move up or down: a state without vertical motion would keep the rise going.
     c.addState("ClimbOutTop", 0.8f).withRootMotion({0, 2.6f, 0});
-    auto& onto = c.addState("MantleCrouch", 0.6f).withRootMotion({0, 0, 1.8f});
+    auto& onto = c.addState("MantleCrouch", 0.6f).withRootMotion({0, -0.3f, 1.8f});
     onto.addHook<StopRootMotionOnExit>();
     camera(onto, nullptr, "Default");
     auto& drop = c.addState("ClimbDropBottom", 0.5f);
