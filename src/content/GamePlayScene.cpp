@@ -242,7 +242,8 @@ ObjectiveHud buildObjectiveHud(Scene& scene, const LevelPlan& current) {
     nav.UpMSG = &up.entity();
     nav.DownMSG = &down.entity();
 
-    auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {540, 310}, {180, 60}, Color{0, 0, 0, 0.5f});
+    // Top left: the pause button has the top right corner.
+    auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {-530, 310}, {180, 60}, Color{0, 0, 0, 0.5f});
     timerBack.raycastTarget = false;
     const std::string startText = current.timer == TimerType::TimeBased ? clockText(current.levelTime) : "";
     UiBuilder::text(timerBack.entity(), "TimerText", {0, 0}, {180, 60}, startText, 32).raycastTarget = false;
