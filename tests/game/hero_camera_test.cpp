@@ -242,8 +242,12 @@ TEST_P(HandIkTest, EitherFlagDrivesEveryHandThatHasATarget) {
     EXPECT_EQ(l.rotationWeight, c.leftWeight);
     EXPECT_EQ(r.positionWeight, c.rightWeight);
     EXPECT_EQ(r.rotationWeight, c.rightWeight);
-    if (c.leftWeight > 0) EXPECT_EQ(l.position, left->position());
-    if (c.rightWeight > 0) EXPECT_EQ(r.position, right->position());
+    if (c.leftWeight > 0) {
+        EXPECT_EQ(l.position, left->position());
+    }
+    if (c.rightWeight > 0) {
+        EXPECT_EQ(r.position, right->position());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, HandIkTest,

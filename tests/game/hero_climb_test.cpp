@@ -415,8 +415,12 @@ TEST_P(AutoClimbTest, AutoClimbAttachesOnlyToASeenWallAndOnlyOnce) {
     climb->AutoClimb();
     EXPECT_EQ(climb->climbing, c.climbs);
     EXPECT_EQ(linesOf("log", "message", "\"AutoClimbing\""), c.debugLines);
-    if (c.alreadyClimbing) EXPECT_EQ(at(), before) << "no second snap";
-    if (c.climbs && !c.alreadyClimbing) EXPECT_NEAR(at().z, kFront - kRadius, 1e-3f);
+    if (c.alreadyClimbing) {
+        EXPECT_EQ(at(), before) << "no second snap";
+    }
+    if (c.climbs && !c.alreadyClimbing) {
+        EXPECT_NEAR(at().z, kFront - kRadius, 1e-3f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, AutoClimbTest,
