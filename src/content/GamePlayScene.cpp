@@ -35,8 +35,10 @@
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 
+#include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
 #include "content/SandboxScene.h"
+#include "hero/WebBullet.h"
 #include "platform/character/BrawlerAi.h"
 
 namespace content {
@@ -109,7 +111,8 @@ std::vector<LevelPlan> levelPlans() {
     rooftops.timer = TimerType::TimeBased;
     rooftops.levelTime = 90;
     rooftops.navigation = NavigatorStatus::Available;
-    rooftops.checkPoints = {{{0, 0, 20}, 1}, {{25, 0, 30}, 1}, {{40, 0, 5}, 1}};
+    // On the roofs of Block1, Block2 and Block3: zip up and climb, or climb from the street.
+    rooftops.checkPoints = {{{0, 12, 34}, 1}, {{28, 18, 44}, 1}, {{40, 14, 2}, 1}};
 
     LevelPlan& harbour = plans[4];
     harbour.objective = "Turn your back on the harbour water and defeat the 4 thugs behind you.";
@@ -142,6 +145,27 @@ Entity& box(Scene& scene, Entity& parent, std::string name, Vec3 centre, Vec3 si
     return e;
 }
 
+// A building the hero can zip to: glass and steel ("Building" layer).
+Entity& building(Scene& scene, Entity& parent, std::string name, Vec3 centre, Vec3 size) {
+    Entity& e = box(scene, parent, std::move(name), centre, size, Color{0.55f, 0.62f, 0.72f, 1});
+    e.layer = buildingLayer();
+    auto* look = e.getComponent<sky::MeshDrawer>()->sharedMaterial().get();
+    look->setMainTexture("facade");
+    look->setMainTextureScale({std::max(1.0f, size.x / 4), std::max(1.0f, size.y / 4)});
+    return e;
+}
+
+// A building whose walls the hero climbs (and zips to): warm brick ("Climbable" layer). Its
+// faces that look along z are the ones to climb: the climb holds the hero to a wall along z.
+Entity& climbable(Scene& scene, Entity& parent, std::string name, Vec3 centre, Vec3 size) {
+    Entity& e = box(scene, parent, std::move(name), centre, size, Color{0.72f, 0.42f, 0.32f, 1});
+    e.layer = climbableLayer();
+    auto* look = e.getComponent<sky::MeshDrawer>()->sharedMaterial().get();
+    look->setMainTexture("brick");
+    look->setMainTextureScale({std::max(1.0f, size.x / 3), std::max(1.0f, size.y / 3)});
+    return e;
+}
+
 // ---- hero ----
 
 HeroSetup makeHero(Scene& scene, const Vec3& position) {
@@ -164,19 +188,26 @@ void buildEnvironments(Scene& scene) {
     Entity& root = scene.createEntity("Environment");
     auto& manager = root.addComponent<EnvironmentManager>();
     const Color concrete{0.45f, 0.45f, 0.48f, 1};
-    const Color building{0.3f, 0.32f, 0.38f, 1};
 
+    // Every environment has walls to climb and buildings to zip to (zips from level index 3 on).
     Entity& city = environment(scene, root, "CityBlocks", concrete);
-    box(scene, city, "TowerA", {-14, 10, 30}, {10, 20, 10}, building);
-    box(scene, city, "TowerB", {14, 14, 12}, {8, 28, 8}, building);
+    building(scene, city, "TowerA", {-14, 10, 30}, {10, 20, 10});
+    building(scene, city, "TowerB", {14, 14, 12}, {8, 28, 8});
+    climbable(scene, city, "Garage", {-8, 3, 12}, {6, 6, 4});
     Entity& docks = environment(scene, root, "Docks", Color{0.5f, 0.42f, 0.3f, 1});
-    box(scene, docks, "Warehouse", {12, 4, 0}, {16, 8, 24}, building);
+    climbable(scene, docks, "Warehouse", {12, 4, 0}, {16, 8, 24});
+    // Right ahead of the level's start.
+    climbable(scene, docks, "Containers", {0, 3, -12}, {8, 6, 3});
+    building(scene, docks, "Silo", {-14, 8, 10}, {6, 16, 6});
     Entity& rooftops = environment(scene, root, "Rooftops", concrete);
-    box(scene, rooftops, "Block1", {0, 6, 32}, {12, 12, 12}, building);
-    box(scene, rooftops, "Block2", {28, 9, 42}, {12, 18, 12}, building);
+    climbable(scene, rooftops, "Block1", {0, 6, 32}, {12, 12, 12});
+    climbable(scene, rooftops, "Block2", {28, 9, 42}, {12, 18, 12});
+    climbable(scene, rooftops, "Block3", {40, 7, 0}, {10, 14, 10});
+    building(scene, rooftops, "Spire", {-20, 15, 18}, {8, 30, 8});
     Entity& harbour = environment(scene, root, "Harbour", Color{0.4f, 0.4f, 0.38f, 1});
     box(scene, harbour, "Pier", {0, 0.5f, 40}, {8, 1, 40}, Color{0.45f, 0.35f, 0.25f, 1});
-
+    climbable(scene, harbour, "Boathouse", {22, 5, -6}, {10, 10, 8});
+    building(scene, harbour, "Lighthouse", {-16, 12, 40}, {6, 24, 6});
     // Levels 1 and 2 share the city blocks.
     for (Entity* env : {&city, &city, &docks, &rooftops, &harbour}) manager.EnvForLevel.emplace_back(env);
 }
@@ -212,7 +243,8 @@ ObjectiveHud buildObjectiveHud(Scene& scene, const LevelPlan& current) {
     nav.UpMSG = &up.entity();
     nav.DownMSG = &down.entity();
 
-    auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {540, 310}, {180, 60}, Color{0, 0, 0, 0.5f});
+    // Top left: the pause button has the top right corner.
+    auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {-530, 310}, {180, 60}, Color{0, 0, 0, 0.5f});
     timerBack.raycastTarget = false;
     const std::string startText = current.timer == TimerType::TimeBased ? clockText(current.levelTime) : "";
     UiBuilder::text(timerBack.entity(), "TimerText", {0, 0}, {180, 60}, startText, 32).raycastTarget = false;
@@ -261,6 +293,8 @@ Entity& checkPoint(Scene& scene, Entity& level, int number, const CheckPointPlan
 
 Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, sky::Transform& hero, Entity& timerPanel) {
     Entity& e = scene.createEntity("Level" + std::to_string(index + 1), &root.transform());
+    // Web balls find the level they count kills for by this tag.
+    e.tag = WebBullet::kLevelTag;
     auto& level = e.addComponent<Level>();
     level.MissionType = plan.mission;
     level.MaxKills = plan.maxKills;
@@ -291,9 +325,15 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
         // Drowning is a death.
         water.addComponent<LevelFailOnCollisionEnter>().LevelFail.bind(level, &Level::OnDeath);
     }
+    sky::Ref<Level> counter(&level);
     for (size_t i = 0; i < plan.thugs.size(); ++i) {
         Entity& thug = buildThug(scene, "Thug" + std::to_string(i + 1), plan.thugs[i], nullptr, &e.transform());
-        thug.getComponent<sky::kit::BrawlerAi>()->onDead.bind(level, &Level::IncKillCount);
+        // A thug the web already counted is no second kill when it is knocked out too.
+        sky::Ref<Entity> self(&thug);
+        thug.getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([counter, self] {
+            Level* l = counter.get();
+            if (l && !(self && WebBullet::countedAsKill(*self))) l->IncKillCount();
+        });
     }
     e.setActive(false);
     return level;

@@ -68,6 +68,8 @@ public:
         }
     }
 
+    Vec3 leftWrist{0}, rightWrist{0};
+
 private:
     int sphere() const { return detail_ == MeshLibrary::Detail::Lowest ? MeshLibrary::LowestSphere : MeshLibrary::LowSphere; }
 
@@ -95,6 +97,7 @@ private:
             elbow = solveMiddle(shoulder, reach, kUpperArm * scale_, kForearm * scale_, pole);
             wrist = elbow + math::normalized(reach - elbow) * kForearm * scale_;
         }
+        (side > 0 ? rightWrist : leftWrist) = wrist;
         segment(shoulder, elbow, 0.12f, look_.primary);
         segment(elbow, wrist, 0.1f, look_.primary);
         solid(sphere(), glm::translate(Mat4(1), wrist) * Mat4(glm::mat3(upper)), {0, 0, 0}, {0.1f, 0.1f, 0.1f}, look_.secondary);
@@ -222,9 +225,9 @@ CharacterPoser::Figure CharacterPoser::pose(const Entity& character, const Anima
     applyLookAt(p, animator, upper, neckBase);
     // Beyond this a character is a few dozen pixels tall and its limbs need no roundness.
     const bool far = glm::distance(camera, position) > 14.0f * scale;
-    FigureBuilder(look, meshes, out, scale, far ? MeshLibrary::Detail::Lowest : MeshLibrary::Detail::Low)
-        .draw(p, animator, body, upper, neckBase);
-    return {position, scale, action};
+    FigureBuilder figure(look, meshes, out, scale, far ? MeshLibrary::Detail::Lowest : MeshLibrary::Detail::Low);
+    figure.draw(p, animator, body, upper, neckBase);
+    return {position, scale, action, figure.leftWrist, figure.rightWrist};
 }
 
 void CharacterPoser::endFrame() {

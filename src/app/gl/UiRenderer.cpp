@@ -62,7 +62,8 @@ RadialFrame radialFrame(FillMethod m, int origin) {
 UiRenderer::SpriteStyle UiRenderer::styleFor(std::string_view sprite) {
     SpriteStyle s;
     if (sprite.empty()) return s;
-    if (containsWord(sprite, {"arrow", "pointer", "navigator"})) s.shape = UiShape::Arrow;
+    if (containsWord(sprite, {"crosshair", "reticle"})) s.shape = UiShape::Crosshair;
+    else if (containsWord(sprite, {"arrow", "pointer", "navigator"})) s.shape = UiShape::Arrow;
     else if (containsWord(sprite, {"ring", "outline"})) s.shape = UiShape::Ring;
     // "round" also hides inside "background", which is a panel.
     else if (containsWord(sprite, {"circle", "round", "knob", "stick", "joystick", "dot", "ball", "radial", "disc"}) &&

@@ -76,15 +76,16 @@ void HeroController::fixedUpdate() {
         writeAnimator();
         return;
     }
+    const Animator* a = animator();
     if (isClimbing || isFlying) {
-        // The climb and the zip move the hero themselves; the body must not drift meanwhile.
-        rb->setVelocity(Vec3(0));
+        // The climb and the zip move the hero themselves; the body must not drift meanwhile,
+        // except under root motion (the climb-out over a wall's top carries the hero).
+        if (!(a && a->applyRootMotion)) rb->setVelocity(Vec3(0));
         *jumpRequested_ = false;
         writeAnimator();
         return;
     }
     if (isDead) *input_ = Vec3(0);
-    const Animator* a = animator();
     // Root motion (a swing arc) owns the velocity while it runs.
     if (!(a && a->applyRootMotion)) steer(dt);
     if (!isDead) turn(dt);

@@ -40,6 +40,7 @@ public:
     void lateUpdate() override;
 
     // Requests a state by name; an unknown name is reported once and the current state is kept.
+    // A name other than the last one asked for leaves a "camera" trace line.
     void changeState(std::string_view name, bool smooth = true);
     // The same with a smooth blend (by-name calls take one argument).
     void blendToState(std::string_view name) { changeState(name, true); }
@@ -60,10 +61,13 @@ public:
     void snap();
 
 private:
+    // A "camera" trace line when the name differs from the last one asked for.
+    void traceRequest(std::string_view name);
     void blend(float dt);
     void place();
 
     Fresh<std::string> requested_;
+    Fresh<std::string> lastAsked_;
     Fresh<CameraState> shown_;
     Fresh<bool> snapNext_;
     Fresh<float> yaw_;
