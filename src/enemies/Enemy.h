@@ -112,7 +112,7 @@ public:
     sky::Routine JumpAttackRoutine();
 
     bool attacking() const { return static_cast<bool>(*attackRoutine_); }
-    // Where distances to the hero are measured from: the second child (the first without one).
+    // Where distances to the hero are measured from: the second child (itself with fewer children).
     sky::Transform& sensePoint() const;
 
 private:
