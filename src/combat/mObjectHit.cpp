@@ -10,7 +10,9 @@ void mObjectHit::start() {
     instantiatePoint = scene().findWithTag("hitParticle");
     *player_ = scene().findWithTag("Player");
     if (!instantiatePoint && *player_) {
-        sky::log::warn("mObjectHit on " + entity().path() + ": no object tagged \"hitParticle\"; aiming at the hero");
+        if (!warnedNoHitPoint)
+            sky::log::warn("mObjectHit on " + entity().path() + ": no object tagged \"hitParticle\"; aiming at the hero");
+        warnedNoHitPoint = true;
         instantiatePoint = player_->get();
     }
 }

@@ -22,6 +22,9 @@ public:
     sky::Ref<sky::Entity> instantiatePoint;
     bool isHitOnce = false;
 
+    // The missing hit point is reported once a run: every thrown rock would say it again.
+    static inline bool warnedNoHitPoint = false;
+
     void start() override;
     void fixedUpdate() override;
 

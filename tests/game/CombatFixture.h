@@ -11,6 +11,7 @@
 
 #include "combat/GenericMoveManager.h"
 #include "combat/LockOn_Target.h"
+#include "combat/mObjectHit.h"
 #include "enemies/ThrowStones.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
@@ -55,6 +56,7 @@ protected:
         sky::kit::AttackStateHook::attackInputUsed = false;
         ThrowStones::throwNow = false;
         LockOn_Target::instance = nullptr;
+        mObjectHit::warnedNoHitPoint = false;
     }
 
     // Builds and starts the scene (its first frame), with the trace collecting in memory.
