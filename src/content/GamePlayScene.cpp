@@ -30,6 +30,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
@@ -229,6 +230,8 @@ PlayerControls buildPlayerControls(Scene& scene, Entity* heroControls) {
     Entity& controls = UiBuilder::canvas(scene, "PlayerControls");
     if (heroControls) heroControls->transform().setParent(&controls.transform(), false);
     sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {580, 300}, {90, 90}, "II");
+    // In play P and the back key pause; the pause dialog's own keys resume.
+    pause.shortcutKeys = {"p", "escape"};
     controls.setActive(false);
     return {&controls, &pause};
 }
@@ -298,23 +301,28 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
 
 // ---- game manager and dialogs ----
 
-// A full-screen dialog: a dimmer that blocks what lies below, a panel and a title. Its buttons are
-// its direct children, so scripts reach them as "DialogName/ButtonName".
+// A full-screen dialog: a layer (it alone takes input while on top) with a dimmer over what lies
+// below, an opaque panel and a title. Its buttons are its direct children, so scripts reach them
+// as "DialogName/ButtonName"; the first built has the focus when the dialog opens.
 Entity& dialog(Entity& canvas, const std::string& name, const std::string& title) {
     Entity& d = UiBuilder::fill(canvas, name);
+    d.addComponent<sky::UiLayer>();
     d.addComponent<sky::UiImage>().color = Color{0, 0, 0, 0.6f};
-    UiBuilder::image(d, "Panel", {0, 0}, {680, 460}, Color{0.12f, 0.14f, 0.2f, 0.95f}).raycastTarget = false;
+    UiBuilder::image(d, "Panel", {0, 0}, {680, 460}, Color{0.12f, 0.14f, 0.2f, 1}).raycastTarget = false;
     UiBuilder::text(d, "Title", {0, 170}, {640, 70}, title, 44).raycastTarget = false;
     d.setActive(false);
     return d;
 }
 
-Entity& dialogButton(Entity& d, const std::string& name, Vec2 position, const std::string& label, GameManager& gm,
-                     void (GameManager::*operation)()) {
+sky::UiButton& dialogButton(Entity& d, const std::string& name, Vec2 position, const std::string& label, GameManager& gm,
+                            void (GameManager::*operation)()) {
     sky::UiButton& b = UiBuilder::button(d, name, position, {280, 72}, label);
     b.onClick.bind(gm, operation);
-    return b.entity();
+    return b;
 }
+
+// The back key presses this button of the dialog.
+void backButton(Entity& d, sky::UiButton& b) { d.getComponent<sky::UiLayer>()->cancelButton = sky::Ref<sky::UiButton>(&b); }
 
 std::shared_ptr<const sky::SoundClip> clip(const std::string& name, float length) { return sky::SoundClip::make(name, length); }
 
@@ -340,13 +348,15 @@ GameManager& buildGameManager(Scene& scene, const LevelPlan& current) {
     gm.ObjectiveText = &line;
 
     Entity& pause = dialog(canvas, "PauseDLG", "PAUSED");
-    dialogButton(pause, "ResumeButton", {0, 60}, "RESUME", gm, &GameManager::Resume);
+    sky::UiButton& resume = dialogButton(pause, "ResumeButton", {0, 60}, "RESUME", gm, &GameManager::Resume);
+    resume.shortcutKeys = {"p"};
+    backButton(pause, resume);
     dialogButton(pause, "RestartButton", {0, -30}, "RESTART", gm, &GameManager::Restart);
     dialogButton(pause, "HomeButton", {0, -120}, "HOME", gm, &GameManager::Home);
     gm.PauseDLG = &pause;
 
     Entity& complete = dialog(canvas, "LevelCompleteDLG", "MISSION COMPLETE");
-    gm.NextButton = &dialogButton(complete, "NextButton", {0, 60}, "NEXT", gm, &GameManager::Next);
+    gm.NextButton = &dialogButton(complete, "NextButton", {0, 60}, "NEXT", gm, &GameManager::Next).entity();
     dialogButton(complete, "RestartButton", {0, -30}, "RESTART", gm, &GameManager::Restart);
     dialogButton(complete, "HomeButton", {0, -120}, "HOME", gm, &GameManager::Home);
     gm.LevelCompleteDLG = &complete;
@@ -364,7 +374,7 @@ GameManager& buildGameManager(Scene& scene, const LevelPlan& current) {
     // Over the complete dialog it comes with.
     Entity& rate = dialog(canvas, "RateUSDLG", "ENJOYING SKYLINE?");
     dialogButton(rate, "RateButton", {0, 20}, "RATE US", gm, &GameManager::RateUs);
-    dialogButton(rate, "LaterButton", {0, -80}, "LATER", gm, &GameManager::RateUsLater);
+    backButton(rate, dialogButton(rate, "LaterButton", {0, -80}, "LATER", gm, &GameManager::RateUsLater));
     gm.RateUSDLG = &rate;
 
     Entity& fade = UiBuilder::fill(canvas, "FadePanel");
