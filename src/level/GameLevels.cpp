@@ -22,14 +22,14 @@ void GameLevels::start() {
                         " is out of range; playing level index " + std::to_string(GameConstants::LEVELNO < 0 ? 0 : last));
         GameConstants::LEVELNO = GameConstants::LEVELNO < 0 ? 0 : last;
     }
-    currentLevel = Missions[static_cast<size_t>(GameConstants::LEVELNO)];
-    if (Level* level = currentLevel.get()) level->entity().setActive(true);
+    *currentLevel = Missions[static_cast<size_t>(GameConstants::LEVELNO)];
+    if (Level* level = currentLevel->get()) level->entity().setActive(true);
     else sky::log::error("GameLevels: level index " + std::to_string(GameConstants::LEVELNO) + " has no level");
 }
 
 void GameLevels::PlayerDead(sky::Entity* /*player*/) {
     sky::log::debug("Player Death");
-    if (Level* level = currentLevel.get()) level->LevelFailCallBack.raise();
+    if (Level* level = currentLevel->get()) level->LevelFailCallBack.raise();
 }
 
 void GameLevels::PlayerDead() { PlayerDead(nullptr); }

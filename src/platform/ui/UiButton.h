@@ -8,9 +8,6 @@ namespace sky {
 class UiButton final : public UiSelectable, public PointerClickHandler {
     SKY_COMPONENT(UiButton, UiSelectable)
 public:
-    UiButton() = default;
-    UiButton(const UiButton&) = default;
-
     SceneEvent onClick;
 
     void onPointerClick(const PointerEvent&) override;
