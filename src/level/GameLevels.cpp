@@ -5,7 +5,10 @@
 #include "platform/Log.h"
 #include "state/GameConstants.h"
 
-SKY_METHODS(GameLevels) { m.add("PlayerDead", static_cast<void (GameLevels::*)()>(&GameLevels::PlayerDead)); }
+SKY_METHODS(GameLevels) {
+    m.add("PlayerDead", static_cast<void (GameLevels::*)()>(&GameLevels::PlayerDead));
+    m.add("PlayerRevived", &GameLevels::PlayerRevived);
+}
 
 void GameLevels::start() {
     for (auto& mission : Missions)
@@ -33,3 +36,7 @@ void GameLevels::PlayerDead(sky::Entity* /*player*/) {
 }
 
 void GameLevels::PlayerDead() { PlayerDead(nullptr); }
+
+void GameLevels::PlayerRevived() {
+    if (Level* level = currentLevel->get()) level->OnRevive();
+}

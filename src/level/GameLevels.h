@@ -22,6 +22,8 @@ public:
     void PlayerDead(sky::Entity* player);
     // The console's form, without the player.
     void PlayerDead();
+    // Bound to the game manager's revive: the active level's OnRevive.
+    void PlayerRevived();
 
     void start() override;
 };

@@ -247,11 +247,13 @@ sky::Routine GameManager::CompleteSequence(float wait) {
     const int completed = prefs.getInt(GameConstants::LevelCountPref, 0);
     // A count past the cycle (an older save) prompts too rather than never again.
     if (completed >= kRatePromptEvery - 1) {
-        prefs.setInt(GameConstants::LevelCountPref, 0);
         if (prefs.getInt(GameConstants::RateUsPref, 0) != -1) {
             co_await sky::wait::seconds(wait);
             Show(RateUSDLG, true);
         }
+        // Only once the prompt is up: a player who leaves before it keeps the count, and the
+        // prompt comes with the next completion.
+        prefs.setInt(GameConstants::LevelCountPref, 0);
     } else {
         prefs.setInt(GameConstants::LevelCountPref, completed + 1);
     }
@@ -317,6 +319,7 @@ void GameManager::CompleteReward() {
     GameManager* current = instance ? instance : this;
     Show(current->RevivePanel, false);
     *revived = true;
+    ReviveCallBack.raise();
 }
 
 void GameManager::ReviveHero() {

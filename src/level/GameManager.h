@@ -7,6 +7,7 @@
 #include "platform/Fresh.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/SceneEvent.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -51,6 +52,9 @@ public:
     sky::Fresh<sky::Ref<sky::SoundSource>> GamePlaySound;
     FailReason DefaultFailReason = FailReason::Death;
     sky::Ref<sky::SoundSource> ButtonClickAudioSource;
+    // Raised after a revive, so the level can give back what the failure took (a countdown that
+    // ran out starts again).
+    sky::SceneEvent ReviveCallBack;
 
     void StartGame();
     void HideObjective();

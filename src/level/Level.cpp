@@ -18,6 +18,7 @@ SKY_METHODS(Level) {
     m.add("OnTaskFailed", &Level::OnTaskFailed);
     m.add("OnDeath", &Level::OnDeath);
     m.add("OnTimeUp", &Level::OnTimeUp);
+    m.add("OnRevive", &Level::OnRevive);
 }
 
 void Level::start() {
@@ -123,3 +124,9 @@ void Level::OnTaskFailed() { LevelFailCallBack.raise(); }
 void Level::OnDeath() { LevelFailCallBack.raise(); }
 
 void Level::OnTimeUp() { *TimeUp = true; }
+
+void Level::OnRevive() {
+    if (LevelTimerType != TimerType::TimeBased || !*TimeUp) return;
+    *currentTime = 0;
+    *TimeUp = false;
+}

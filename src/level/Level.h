@@ -44,8 +44,8 @@ public:
     sky::Fresh<int> min;
     sky::Fresh<int> seconds;
     sky::Fresh<int> remainingTime;
-    // Raised once when the countdown runs out, so the scene can decide that time-out fails the
-    // level (the level itself only stops the countdown).
+    // Raised when the countdown runs out (once per run; a revive starts another), so the scene can
+    // decide that time-out fails the level (the level itself only stops the countdown).
     sky::SceneEvent LevelTimeUpCallBack;
 
     void IncKillCount();
@@ -58,6 +58,9 @@ public:
     void OnDeath();
     // Stops the countdown; nothing else.
     void OnTimeUp();
+    // The hero was revived. A countdown that ran out starts again from LevelTime: a revive bought
+    // for a time-out must give time back, or the level could be won with no limit left.
+    void OnRevive();
 
     void start() override;
     void update() override;

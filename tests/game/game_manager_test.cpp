@@ -252,14 +252,15 @@ TEST_F(GameManagerTest, RatePromptComesWithEveryThirdCompletionUntilTheTapOnRate
         std::optional<int> levelCount;
         std::optional<int> rateus;
         bool prompt;
+        int countAtDialog;   // while the complete dialog shows
         int countAfter;
     };
     const Case cases[] = {
-        {"first completion", std::nullopt, std::nullopt, false, 1},
-        {"second", 1, std::nullopt, false, 2},
-        {"third", 2, 0, true, 0},
-        {"third after rating", 2, -1, false, 0},
-        {"a count past the cycle", 5, 0, true, 0},
+        {"first completion", std::nullopt, std::nullopt, false, 1, 1},
+        {"second", 1, std::nullopt, false, 2, 2},
+        {"third", 2, 0, true, 2, 0},
+        {"third after rating", 2, -1, false, 0, 0},
+        {"a count past the cycle", 5, 0, true, 5, 0},
     };
     for (const Case& c : cases) {
         freshPrefs();
@@ -270,6 +271,7 @@ TEST_F(GameManagerTest, RatePromptComesWithEveryThirdCompletionUntilTheTapOnRate
         skytest::runSeconds(3.1);
         EXPECT_TRUE(shown(gm->LevelCompleteDLG)) << c.name;
         EXPECT_FALSE(shown(gm->RateUSDLG)) << c.name;
+        EXPECT_EQ(prefs().getInt("levelCount", -1), c.countAtDialog) << c.name << ": reset only once the prompt is up";
         const size_t adsBefore = adCalls().size();
         skytest::runSeconds(3.1);
         EXPECT_EQ(shown(gm->RateUSDLG), c.prompt) << c.name;
@@ -278,6 +280,31 @@ TEST_F(GameManagerTest, RatePromptComesWithEveryThirdCompletionUntilTheTapOnRate
         if (c.prompt) {
             EXPECT_EQ(adsBefore, 0u) << c.name << ": the interstitial follows the rate dialog";
         }
+    }
+}
+
+TEST_F(GameManagerTest, ARatePromptMissedByLeavingBeforeItComesWithTheNextCompletion) {
+    struct Case {
+        const char* button;
+        void (GameManager::*leave)();
+    };
+    const Case cases[] = {{"Next", &GameManager::Next}, {"Restart", &GameManager::Restart}, {"Home", &GameManager::Home}};
+    for (const Case& c : cases) {
+        freshPrefs();
+        GameConstants::LEVELNO = 0;
+        startPlaying();
+        prefs().setInt("levelCount", 2);
+        gm->LevelCompleted();
+        skytest::runSeconds(3.5);
+        ASSERT_TRUE(shown(gm->LevelCompleteDLG)) << c.button;
+        duringFrame([&] { (gm->*c.leave)(); });
+        EXPECT_EQ(prefs().getInt("levelCount", -1), 2) << c.button << " before the prompt keeps the count";
+
+        startPlaying();
+        gm->LevelCompleted();
+        skytest::runSeconds(6.2);
+        EXPECT_TRUE(shown(gm->RateUSDLG)) << c.button << ": the prompt comes with the next completion";
+        EXPECT_EQ(prefs().getInt("levelCount", -1), 0) << c.button;
     }
 }
 

@@ -326,6 +326,37 @@ TEST_F(LevelTest, CountdownStopsOnGameOverAndOnTimeUp) {
     }
 }
 
+TEST_F(LevelTest, ARevivePutsARunOutCountdownBackToItsFullTimeAndLeavesOthersAlone) {
+    struct Case {
+        const char* name;
+        TimerType timer;
+        double playedSeconds;
+        float timeAfterRevive;   // currentTime right after OnRevive
+        int timeUpsAfterAnotherRun;
+    };
+    const Case cases[] = {
+        {"ran out", TimerType::TimeBased, 11, 0, 2},
+        {"still running", TimerType::TimeBased, 4, 4, 1},
+        {"no countdown", TimerType::NoTime, 11, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int timeUps = 0;
+        Level& level = loadLevel(0, [&](Level& l) {
+            l.LevelTimerType = c.timer;
+            l.LevelTime = 10;
+            l.LevelTimeUpCallBack.bindFunction([&] { ++timeUps; });
+        });
+        GameConstants::isGameStarted = true;
+        skytest::runSeconds(c.playedSeconds);
+        level.OnRevive();
+        EXPECT_NEAR(*level.currentTime, c.timeAfterRevive, 0.02) << c.name;
+        EXPECT_FALSE(c.timer == TimerType::TimeBased && *level.TimeUp) << c.name << ": the countdown runs again";
+        skytest::runSeconds(11);
+        EXPECT_EQ(timeUps, c.timeUpsAfterAnotherRun) << c.name << ": a second run-out is reported too";
+        GameConstants::isGameStarted = false;
+    }
+}
+
 TEST_F(LevelTest, FailOperationsAllRaiseTheFailEvent) {
     Level& level = loadLevel(0);
     level.OnLevelFailed();
