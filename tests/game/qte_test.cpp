@@ -9,6 +9,7 @@
 #include "combat/QTE.h"
 #include "combat/QTEActivator.h"
 #include "combat/freezer.h"
+#include "content/SwipePrompt.h"
 #include "platform/character/BrawlerAi.h"
 #include "platform/character/HeroCombatInput.h"
 #include "platform/ui/UiBuilder.h"
@@ -256,6 +257,42 @@ TEST_F(QteTest, TheActivatorOpensTheEventOnceBelowElevenHealth) {
     own->OverQTE();
     frames(3);
     EXPECT_FALSE(own->startedQTE) << "the activator opens the event once";
+}
+
+} // namespace
+
+namespace {
+
+using namespace sky;
+
+// The HUD prompt as content builds it, answered by name as a headless script would.
+TEST_F(QteTest, TheBuiltPromptIsHiddenUntilAnEventOpensAndItsAreaTakesTheSwipes) {
+    QTE* laser = nullptr;
+    content::SwipePrompt prompt;
+    load([&](Scene& s) {
+        auto c = std::make_shared<AnimatorController>("Hero");
+        c->addTrigger("DiveLeft");
+        c->addTrigger("DiveRight");
+        c->addState("Idle", 1.0f, true);
+        heroAnim = &hero(s).entity().addComponent<Animator>(c);
+        Entity& canvas = UiBuilder::canvas(s, "HUD");
+        UiBuilder::fill(canvas, "CameraTouchArea").addComponent<UiImage>().color = Color::clear();
+        prompt = content::buildSwipePrompt(canvas);
+        laser = &s.createEntity("LaserBoss").addComponent<QTE>();
+        content::wireQte(*laser, prompt, nullptr);
+        laser->isLeftQTE = laser->isRightQTE = true;
+    });
+    Entity* area = sky::engine().scene()->find("SwipeArea");
+    ASSERT_EQ(area, prompt.area);
+    EXPECT_EQ(sky::engine().scene()->findWithTag("swipeUp"), prompt.up);
+    EXPECT_FALSE(ui().swipe(ScreenDirection::Left, area)) << "hidden, the area takes nothing";
+    laser->StartQTE();
+    EXPECT_TRUE(prompt.left->getComponent<UiImage>()->enabled());
+    EXPECT_FALSE(prompt.up->getComponent<UiImage>()->enabled());
+    ASSERT_TRUE(ui().swipe(ScreenDirection::Left, area));
+    frames(2);
+    EXPECT_TRUE(heroAnim->getBool("DiveLeft"));
+    EXPECT_FALSE(laser->startedQTE);
 }
 
 } // namespace

@@ -95,7 +95,9 @@ TEST_F(ZombieTest, TheZombieAttacksWithinItsStoppingDistancePlusPointEight) {
         EXPECT_EQ(anim->getBool("Attacking"), c.attacks) << c.distance;
         EXPECT_EQ(anim->getBool("Running"), !c.attacks) << c.distance;
         EXPECT_FLOAT_EQ(agent->speed(), c.attacks ? 0 : 1.8f) << c.distance;
-        if (c.attacks) EXPECT_NEAR(zombie->transform().forward().x, 1, 1e-5f) << "it turns to the hero";
+        if (c.attacks) {
+            EXPECT_NEAR(zombie->transform().forward().x, 1, 1e-5f) << "it turns to the hero";
+        }
     }
     build({2, 0, 0});
     frames(2);
