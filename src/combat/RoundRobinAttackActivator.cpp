@@ -36,7 +36,7 @@ void RoundRobinAttackActivator::onDestroy() {
 }
 
 void RoundRobinAttackActivator::update() {
-    if (enemyAI && !rotatorOnce && enemyAI->currentHealth < kThreshold) {
+    if (enemyAI && !enemyAI->isDead && !rotatorOnce && enemyAI->currentHealth < kThreshold) {
         rotatorOnce = true;
         RoundRobinAttackStart();
     }
@@ -74,7 +74,8 @@ sky::Routine RoundRobinAttackActivator::rounder() {
     transform().setParent(nullptr);
     moveStarted = false;
     if (anim) anim->setBool("RoundRobinAttack", false);
-    setFighting(true);
+    // A boss killed on the circle stays down.
+    if (!enemyAI || !enemyAI->isDead) setFighting(true);
     setLockOn(true);
 }
 

@@ -25,7 +25,7 @@ void freezeSpellActivator::fixedUpdate() {
         isWebBallHit = true;
         invoke("DoNothing", kStunSeconds);
     }
-    if (enemyAI && !onceAttack && enemyAI->currentHealth < kThreshold) {
+    if (enemyAI && !enemyAI->isDead && !onceAttack && enemyAI->currentHealth < kThreshold) {
         onceAttack = true;
         if (auto* qte = entity().getComponent<QTE>()) qte->StartQTE();
         FreezeSpellActivate();

@@ -210,6 +210,31 @@ TEST_F(BossTest, TheBlastWaitsThreeSecondsFiresOnceAndHurtsTheHeroWhereverHeIs) 
     EXPECT_FALSE(bossAnim->getBool("Raged"));
 }
 
+TEST_F(BossTest, ABossKilledOutrightUsesNoSpecialAttack) {
+    RoundRobinAttackActivator* spin = nullptr;
+    LaserAttackActivator* laser = nullptr;
+    EnemyRage* rage = nullptr;
+    freezeSpellActivator* freeze = nullptr;
+    build([&](Scene& s, Entity& b) {
+        Entity& pivot = s.createEntity("Pivot");
+        pivot.tag = "rotator";
+        s.createEntity("Seat", &pivot.transform());
+        spin = &b.addComponent<RoundRobinAttackActivator>();
+        laser = &b.addComponent<LaserAttackActivator>();
+        rage = &b.addComponent<EnemyRage>();
+        freeze = &b.addComponent<freezeSpellActivator>();
+        s.createEntity("Freezer").addComponent<freezer>();
+    });
+    ai->takeDamage(kit::DamageRecord(500));
+    ASSERT_TRUE(ai->isDead);
+    seconds(3.5);
+    EXPECT_FALSE(spin->rotatorOnce);
+    EXPECT_FALSE(laser->onceAttack) << "armed, but the boss is dead";
+    EXPECT_FALSE(rage->rageOnce);
+    EXPECT_FALSE(freeze->onceAttack);
+    EXPECT_FALSE(combatInput->lockInput) << "a dead boss freezes nobody";
+}
+
 class FreezeTest : public BossTest {
 protected:
     void buildFreeze() {
