@@ -60,7 +60,9 @@ Entity& buildControls(sky::Scene& scene) {
     area.addComponent<sky::UiImage>().color = Color::clear();
     area.addComponent<sky::CameraTouchArea>();
 
-    auto& stickImage = sky::UiBuilder::image(canvas, "MoveStick", {-470, -190}, {240, 240}, Color{1, 1, 1, 0.22f});
+    // The stick in the bottom-left corner, the buttons in the bottom-right, on any screen.
+    auto& stickImage = sky::UiBuilder::image(canvas, "MoveStick", {0, 0}, {240, 240}, Color{1, 1, 1, 0.22f});
+    stickImage.entity().getComponent<sky::UiRect>()->pin({0, 0}, {50, 50}, {240, 240});
     stickImage.sprite = "joystick";
     auto& stick = stickImage.entity().addComponent<sky::VirtualStick>();
     stick.radius = 110;
@@ -69,10 +71,12 @@ Entity& buildControls(sky::Scene& scene) {
     handle.sprite = "round_button";
     stick.handle = handle.entity().getComponent<sky::UiRect>();
 
-    auto& jump = sky::UiBuilder::image(canvas, "JumpButton", {540, -210}, {130, 130}, Color{1, 1, 1, 0.4f});
+    auto& jump = sky::UiBuilder::image(canvas, "JumpButton", {0, 0}, {130, 130}, Color{1, 1, 1, 0.4f});
+    jump.entity().getComponent<sky::UiRect>()->pin({1, 0}, {-35, 85}, {130, 130});
     jump.sprite = "round_button";
     jump.entity().addComponent<sky::VirtualButton>().buttonName = "Jump";
-    auto& attack = sky::UiBuilder::image(canvas, "AttackButton", {390, -250}, {140, 140}, Color{1, 0.3f, 0.3f, 0.5f});
+    auto& attack = sky::UiBuilder::image(canvas, "AttackButton", {0, 0}, {140, 140}, Color{1, 0.3f, 0.3f, 0.5f});
+    attack.entity().getComponent<sky::UiRect>()->pin({1, 0}, {-180, 40}, {140, 140});
     attack.sprite = "round_button";
     attack.entity().addComponent<sky::VirtualButton>().buttonName = "Attack";
     return canvas;
