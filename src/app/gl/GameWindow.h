@@ -48,9 +48,13 @@ public:
     // Returns false once the player closed the window.
     bool pumpEvents();
     void applyInput(float dt);
+    // Draws the scene, unless the picture would be the one already on screen (the window keeps
+    // showing it, and present() then has nothing to show).
     void renderScene(Scene& scene);
-    // Shows the frame; measures how long that took (display wait included).
+    // Shows the frame drawn, if any; measures how long that took (display wait included).
     void present();
+    // Whether the last frame was drawn and shown (false: it would have shown the same picture).
+    bool presented() const { return drawn_; }
     // The last drawn frame as a PNG (call after the frame, before the next one).
     bool writePng(const std::filesystem::path& file);
 
@@ -87,6 +91,12 @@ private:
     std::string error_;
     double presentMs_ = 0;
     bool vsync_ = false;
+    bool drawn_ = false;
+    std::string glInfo_;
+    // The next frame is drawn even if it looks the same (the window was uncovered or resized).
+    bool redraw_ = true;
+    // Width x height of the display, for a fullscreen screenshot.
+    void displaySize(int& width, int& height) const;
 };
 
 } // namespace sky::app
