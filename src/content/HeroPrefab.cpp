@@ -18,6 +18,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/LineDrawer.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/RenderMaterial.h"
 #include "platform/render/ViewCamera.h"
@@ -50,6 +51,20 @@ Entity& buildCamera(sky::Scene& scene, Entity& hero) {
     // Starts behind the hero; the camera places itself exactly once it starts.
     camera.transform().setPosition(hero.transform().position() + Vec3(0, 2.6f, -4.5f));
     return camera;
+}
+
+// A thin see-through ribbon with the web's strands, scrolled along by whoever draws the web.
+sky::LineDrawer& buildWebLine(Entity& hero) {
+    Entity& e = hero.scene().createEntity("WebLine", &hero.transform());
+    auto& line = e.addComponent<sky::LineDrawer>();
+    line.startWidth = line.endWidth = 0.05f;
+    auto material = std::make_shared<sky::RenderMaterial>("HeroWeb", "Transparent");
+    material->setColor(HeroLook::web);
+    material->setMainTexture("web");
+    material->setMainTextureScale({6, 1});
+    line.setSharedMaterial(std::move(material));
+    line.setEnabled(false);
+    return line;
 }
 
 Entity& buildControls(sky::Scene& scene) {
@@ -103,13 +118,15 @@ void addHitBoxes(Entity& character, float reach) {
     }
 }
 
-void addBodyDrawer(Entity& character, Color color, const char* materialName) {
+sky::RenderMaterial& addBodyDrawer(Entity& character, Color color, const char* materialName) {
     auto material = std::make_shared<sky::RenderMaterial>(materialName);
     material->setColor(color);
+    sky::RenderMaterial& kept = *material;
     Entity& body = character.scene().createEntity("Body", &character.transform());
     body.transform().setLocalPosition({0, kCapsuleHeight / 2, 0});
     body.transform().setLocalScale({kCapsuleRadius * 2, kCapsuleHeight / 2, kCapsuleRadius * 2});
     body.addComponent<sky::MeshDrawer>(sky::MeshKind::Capsule, std::move(material));
+    return kept;
 }
 
 HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
@@ -125,7 +142,10 @@ HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
     // The hero's animator writes are part of what a player sees.
     animator.traced = true;
     sky::createDefaultRig(hero);
-    addBodyDrawer(hero, Color{0.78f, 0.1f, 0.12f, 1}, "HeroSuit");
+    sky::RenderMaterial& suit = addBodyDrawer(hero, HeroLook::suit, "HeroSuit");
+    suit.setColor("_SecondColor", HeroLook::suitDark);
+    suit.setColor("_PanelColor", HeroLook::panel);
+    suit.setColor("_EmblemColor", HeroLook::emblem);
     addHitBoxes(hero, 0.75f);
 
     hero.addComponent<sky::kit::HeroController>();
@@ -138,7 +158,7 @@ HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
     Entity& camera = buildCamera(scene, hero);
     input.camera = camera.getComponent<sky::kit::OrbitCamera>();
     hero.getComponent<sky::kit::GunHandler>()->aimCamera = &camera.transform();
-    return {&hero, &camera, &buildControls(scene)};
+    return {&hero, &camera, &buildControls(scene), &buildWebLine(hero)};
 }
 
 } // namespace content

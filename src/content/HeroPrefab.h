@@ -3,22 +3,37 @@
 
 namespace sky {
 class Entity;
+class LineDrawer;
+class RenderMaterial;
 class Scene;
 }
 
 namespace content {
 
+// The hero's own look: a charcoal suit with teal panels on the arms and legs and a white emblem
+// on the chest, and teal webs.
+struct HeroLook {
+    static constexpr sky::Color suit{0.22f, 0.23f, 0.26f, 1};
+    // Trousers, gloves and boots a shade darker than the suit.
+    static constexpr sky::Color suitDark{0.14f, 0.15f, 0.17f, 1};
+    static constexpr sky::Color panel{0.0f, 0.68f, 0.66f, 1};
+    static constexpr sky::Color emblem{0.96f, 0.97f, 0.98f, 1};
+    static constexpr sky::Color web{0.3f, 0.92f, 0.88f, 1};
+};
+
 struct HeroRig {
     sky::Entity* hero;
     sky::Entity* camera;
     sky::Entity* hud;
+    // The web line ("WebLine" under the hero), switched off until a web is drawn.
+    sky::LineDrawer* webLine = nullptr;
 };
 
 // The hero ("Hero", tagged "Player"): a capsule rigid body with the hero animator, humanoid bones,
 // hit boxes, the kit's hero controller, combat input, melee manager and shooter manager; the
-// follow camera ("MainCamera"); and the on-screen controls, a canvas "HUD" tagged "PlayerUI" with
-// "CameraTouchArea", "MoveStick", "JumpButton" (virtual button "Jump") and "AttackButton"
-// (virtual button "Attack").
+// follow camera ("MainCamera"); the web line; and the on-screen controls, a canvas "HUD" tagged
+// "PlayerUI" with "CameraTouchArea", "MoveStick", "JumpButton" (virtual button "Jump") and
+// "AttackButton" (virtual button "Attack").
 HeroRig buildHero(sky::Scene& scene, const sky::Vec3& position);
 
 // Character parts shared by the hero and the thugs.
@@ -26,6 +41,8 @@ HeroRig buildHero(sky::Scene& scene, const sky::Vec3& position);
 // in front of the character.
 void addHitBoxes(sky::Entity& character, float reach);
 // The stand-in body the renderer poses and colours ("Body", a capsule).
-void addBodyDrawer(sky::Entity& character, sky::Color color, const char* materialName);
+// Returns the drawer's material, for the suit's further colours ("_SecondColor", "_PanelColor",
+// "_EmblemColor").
+sky::RenderMaterial& addBodyDrawer(sky::Entity& character, sky::Color color, const char* materialName);
 
 } // namespace content
