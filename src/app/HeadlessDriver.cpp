@@ -41,26 +41,63 @@ int frameLimit(const HeadlessOptions& o, bool hasScript) {
     return hasScript ? -1 : kDemoFrames;
 }
 
-} // namespace
+enum class RunEnd { Done, ScriptFailed, FrameCap };
 
-int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
+// Plays frames until the limit, a quit, a failed command or, with no limit, the end of the script.
+RunEnd playFrames(std::optional<ScriptRunner>& runner, int limit) {
     Engine& e = engine();
-    std::optional<ScriptRunner> runner;
+    bool scriptFailed = false;
+    e.pollInput = [&] {
+        if (runner && !scriptFailed && !runner->step()) scriptFailed = true;
+    };
+    const bool capped = limit < 0;
+    const int frames = capped ? kDefaultFrameCap : limit;
+    RunEnd end = capped ? RunEnd::FrameCap : RunEnd::Done;
+    for (int frame = 0; frame < frames; ++frame) {
+        e.frame(kHeadlessFrame);
+        if (scriptFailed) {
+            end = RunEnd::ScriptFailed;
+            break;
+        }
+        if (e.quitRequested() || (runner && (runner->quitRequested() || (capped && runner->finished())))) {
+            end = RunEnd::Done;
+            break;
+        }
+    }
+    e.pollInput = nullptr;
+    return end;
+}
+
+std::string scriptName(const HeadlessOptions& o) {
+    return o.script ? o.script->string() : std::string("built-in script");
+}
+
+struct ScriptSetup {
+    bool ok = true;
+    std::optional<ScriptRunner> runner; // none when the run has no script
+};
+
+ScriptSetup loadRunner(const HeadlessOptions& options, const HeadlessHooks& hooks) {
+    std::optional<std::vector<ScriptCommand>> commands;
     if (options.script) {
-        auto commands = loadScript(*options.script);
-        if (!commands) return 2;
-        runner.emplace(std::move(*commands), hooks.ui);
+        commands = loadScript(*options.script);
     } else if (options.scriptText) {
         ScriptParseResult parsed = parseScript(*options.scriptText);
-        if (parsed.error) {
-            std::cerr << "skyline: built-in script: " << parsed.error->message << "\n";
-            return 2;
-        }
-        runner.emplace(std::move(parsed.commands), hooks.ui);
+        if (parsed.error) std::cerr << "skyline: built-in script: " << parsed.error->message << "\n";
+        else commands = std::move(parsed.commands);
+    } else {
+        return {};
     }
+    if (!commands) return {.ok = false, .runner = std::nullopt};
+    return {.ok = true, .runner = ScriptRunner(std::move(*commands), hooks.ui)};
+}
+
+// Trace, preferences, seed, level and the first scene; false (with a message) when one fails.
+bool prepareEngine(const HeadlessOptions& options, const HeadlessHooks& hooks) {
+    Engine& e = engine();
     if (options.trace && !e.trace.open(*options.trace)) {
         std::cerr << "skyline: cannot write trace " << *options.trace << "\n";
-        return 1;
+        return false;
     }
     e.setPreferences(std::make_unique<Preferences>(options.prefs ? *options.prefs : Preferences::defaultPath()));
     e.random.reseed(options.seed);
@@ -69,31 +106,35 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
     if (options.level && hooks.setLevel) hooks.setLevel(*options.level);
 
     const bool loaded = options.scene.empty() ? e.loadScene(e.sceneNameAt(0) ? 0 : -1) : e.loadScene(options.scene);
-    if (!loaded) {
-        std::cerr << "skyline: no scene \"" << options.scene << "\" to run\n";
-        return 1;
-    }
-    bool scriptFailed = false;
-    e.pollInput = [&] {
-        if (runner && !scriptFailed && !runner->step()) scriptFailed = true;
-    };
-    const int limit = frameLimit(options, runner.has_value());
-    for (int frame = 0; limit < 0 || frame < limit; ++frame) {
-        e.frame(kHeadlessFrame);
-        if (scriptFailed || e.quitRequested()) break;
-        if (runner && (runner->quitRequested() || (limit < 0 && runner->finished()))) break;
-    }
-    e.pollInput = nullptr;
+    if (!loaded) std::cerr << "skyline: no scene \"" << options.scene << "\" to run\n";
+    return loaded;
+}
+
+} // namespace
+
+int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
+    Engine& e = engine();
+    ScriptSetup script = loadRunner(options, hooks);
+    if (!script.ok) return kExitScriptFailed;
+    std::optional<ScriptRunner>& runner = script.runner;
+    if (!prepareEngine(options, hooks)) return kExitSetupFailed;
+
+    const RunEnd end = playFrames(runner, frameLimit(options, runner.has_value()));
     e.prefs().flush();
-    if (scriptFailed) {
-        std::cerr << "skyline: " << (options.script ? options.script->string() : std::string("built-in script")) << ": "
-                  << *runner->error() << "\n";
+    int code = kExitDone;
+    if (end == RunEnd::ScriptFailed) {
+        std::cerr << "skyline: " << scriptName(options) << ": " << *runner->error() << "\n";
         log::error("script stopped: " + *runner->error());
-        e.trace.close();
-        return 2;
+        code = kExitScriptFailed;
+    } else if (end == RunEnd::FrameCap) {
+        std::cerr << "skyline: " << scriptName(options) << ": stopped after " << kDefaultFrameCap
+                  << " frames, the cap of a run with no --frames or --seconds, with the script still at line "
+                  << runner->currentLine() << " (a game-time wait never ends while the game is frozen)\n";
+        log::error("run stopped at the frame cap");
+        code = kExitFrameCap;
     }
     e.trace.close();
-    return 0;
+    return code;
 }
 
 } // namespace sky::app

@@ -33,8 +33,20 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::filesystem::path
 // A fixed frame step of 1/60 s of real time.
 inline constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-// Runs the game without a window. Exit codes: 0 done, 1 set-up failure, 2 bad script or failed
-// script command.
+// A scripted run with no --frames or --seconds stops here: ten minutes of game at 1/60 s. A script
+// that gets this far is almost always stuck on a game-time wait while the game is frozen.
+inline constexpr int kDefaultFrameCap = 36000;
+
+// The program's exit codes, documented in docs/headless.md and the README.
+enum ExitCode : int {
+    kExitDone = 0,
+    kExitSetupFailed = 1,   // no scene, unwritable trace, no window
+    kExitScriptFailed = 2,  // a bad script line or a failed script command
+    kExitFrameCap = 3,      // a run with no limit reached kDefaultFrameCap with its script unfinished
+    kExitUsage = 64,        // a bad command line (the usual EX_USAGE)
+};
+
+// Runs the game without a window and returns one of the exit codes above.
 int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks);
 
 } // namespace sky::app

@@ -45,7 +45,10 @@ bool ScriptRunner::step() {
     Engine& e = engine();
     switch (waitKind_) {
         case WaitUntil::GameTime:
-            if (e.clock.time() + kTolerance < waitUntil_) return true;
+            if (e.clock.time() + kTolerance < waitUntil_) {
+                warnIfFrozen();
+                return true;
+            }
             break;
         case WaitUntil::RealTime:
             if (e.clock.unscaledTime() + kTolerance < waitUntil_) return true;
@@ -62,6 +65,25 @@ bool ScriptRunner::step() {
     return true;
 }
 
+void ScriptRunner::startGameTimeWait(const ScriptCommand& c) {
+    waitKind_ = WaitUntil::GameTime;
+    waitUntil_ = engine().clock.time() + c.seconds;
+    waitLine_ = c.line;
+    frozenWaitWarned_ = false;
+    if (c.seconds > 0) warnIfFrozen();
+}
+
+// Game time stands still behind a dialog, pause or revive offer, and a script cannot press on while
+// it waits: such a wait goes on until the frame cap. Said once per wait, when it starts frozen or
+// when the game freezes under it.
+void ScriptRunner::warnIfFrozen() {
+    if (frozenWaitWarned_ || engine().clock.timeScale() != 0.0f) return;
+    frozenWaitWarned_ = true;
+    log::warn("script line " + std::to_string(waitLine_) +
+              ": a game-time wait while the game is frozen (time scale 0) lasts until play resumes; use "
+              "waitreal to wait through a dialog or pause");
+}
+
 bool ScriptRunner::execute(const ScriptCommand& c) {
     Engine& e = engine();
     auto uiCall = [&](const std::function<std::string()>& call) {
@@ -70,10 +92,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         return problem.empty() ? true : fail(c, problem);
     };
     switch (c.kind) {
-        case ScriptCommandKind::Wait:
-            waitKind_ = WaitUntil::GameTime;
-            waitUntil_ = e.clock.time() + c.seconds;
-            return true;
+        case ScriptCommandKind::Wait: startGameTimeWait(c); return true;
         case ScriptCommandKind::WaitReal:
             waitKind_ = WaitUntil::RealTime;
             waitUntil_ = e.clock.unscaledTime() + c.seconds;

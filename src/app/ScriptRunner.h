@@ -27,13 +27,21 @@ public:
 
     // Runs every command due now; stops at a wait. Returns false on a failed command (see error()).
     bool step();
-    bool finished() const { return next_ >= commands_.size() && pendingReleases_.empty() && axisResets_.empty(); }
+    // True once the last command is done, its wait included, and every timed release has happened.
+    bool finished() const {
+        return next_ >= commands_.size() && waitKind_ == WaitUntil::Nothing && pendingReleases_.empty() &&
+               axisResets_.empty();
+    }
+    // Script line of the last command started (0 before the first).
+    int currentLine() const { return next_ == 0 ? 0 : commands_[next_ - 1].line; }
     bool quitRequested() const { return quit_; }
     const std::optional<std::string>& error() const { return error_; }
 
 private:
     enum class WaitUntil { Nothing, GameTime, RealTime, Frame };
     bool execute(const ScriptCommand& c);
+    void startGameTimeWait(const ScriptCommand& c);
+    void warnIfFrozen();
     bool fail(const ScriptCommand& c, const std::string& message);
     void releaseDue();
 
@@ -42,6 +50,8 @@ private:
     size_t next_ = 0;
     WaitUntil waitKind_ = WaitUntil::Nothing;
     double waitUntil_ = 0;
+    int waitLine_ = 0;
+    bool frozenWaitWarned_ = false;
     std::vector<std::pair<int64_t, std::string>> pendingReleases_;
     std::vector<std::pair<double, std::string>> axisResets_;
     std::optional<std::string> error_;

@@ -53,6 +53,15 @@ std::optional<std::string> Engine::sceneNameAt(int buildIndex) const {
     return std::nullopt;
 }
 
+std::vector<std::string> Engine::sceneNames() const {
+    std::vector<const Registered*> byIndex;
+    for (auto& r : scenes_) byIndex.push_back(&r);
+    std::stable_sort(byIndex.begin(), byIndex.end(), [](auto* a, auto* b) { return a->buildIndex < b->buildIndex; });
+    std::vector<std::string> names;
+    for (auto* r : byIndex) names.push_back(r->name);
+    return names;
+}
+
 const std::string& Engine::activeSceneName() const {
     static const std::string none;
     return scene_ ? scene_->name() : none;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
@@ -48,6 +49,8 @@ public:
     void registerScene(std::string name, int buildIndex, SceneBuilder builder);
     bool hasScene(std::string_view name) const;
     std::optional<std::string> sceneNameAt(int buildIndex) const;
+    // Every registered name, by build index.
+    std::vector<std::string> sceneNames() const;
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
 
     Scene* scene() { return scene_.get(); }

@@ -138,3 +138,72 @@ TEST(HeadlessDriver, FrameLimitAndPreferencesPersistAcrossRuns) {
     Preferences reread(*o.prefs);
     EXPECT_EQ(reread.getInt("saved"), 3);
 }
+
+namespace {
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+} // namespace
+
+// With no limit the run lasts until the script's last command is over, whatever kind of wait it is.
+TEST(HeadlessDriver, RunWithNoLimitEndsAfterTheLastWait) {
+    TempDir dir;
+    struct Case {
+        const char* script;
+        double gameTime, realTime;
+        int64_t frames;
+    } cases[] = {
+        {"axis Horizontal 1\nwait 2\n", 2.0, 2.0, 120},
+        {"axis Horizontal 1\nwait 45 frames\n", 0.75, 0.75, 45},
+        {"axis Horizontal 1\nsend Walker Freeze\nwaitreal 0.5\n", 0.0, 0.5, 30},
+    };
+    for (const Case& c : cases) {
+        registerFixture();
+        ASSERT_EQ(app::runHeadless(options(dir, c.script, "last.jsonl"), {}), app::kExitDone) << c.script;
+        const Clock& clock = engine().clock;
+        EXPECT_GE(clock.frameCount(), c.frames) << c.script;
+        EXPECT_LE(clock.frameCount(), c.frames + 2) << c.script;
+        EXPECT_GE(clock.time() + 1e-6, c.gameTime) << c.script;
+        EXPECT_GE(clock.unscaledTime() + 1e-6, c.realTime) << c.script;
+        // The hero-like walker kept walking through the wait: one metre per second of game time.
+        const float x = engine().scene()->findAny("Walker")->transform().position().x;
+        EXPECT_NEAR(x, c.gameTime, 0.05) << c.script;
+    }
+}
+
+// A game-time wait begun in a frozen game would never end: the run warns once, with the line,
+// and stops at the frame cap with its own exit code and a message on standard error.
+TEST(HeadlessDriver, GameTimeWaitInAFrozenGameWarnsAndStopsAtTheFrameCap) {
+    TempDir dir;
+    registerFixture();
+    testing::internal::CaptureStderr();
+    const int code = app::runHeadless(options(dir, "send Walker Freeze\nwait 0\nwait 1\n", "frozen.jsonl"), {});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, app::kExitFrameCap);
+    EXPECT_EQ(engine().clock.frameCount(), app::kDefaultFrameCap);
+    EXPECT_NE(err.find("stopped after " + std::to_string(app::kDefaultFrameCap) + " frames"), std::string::npos) << err;
+    EXPECT_NE(err.find("still at line 3"), std::string::npos) << err;
+
+    const std::string trace = readFile(dir.path / "frozen.jsonl");
+    EXPECT_EQ(countOf(trace, R"("level":"warn")"), 1u) << trace;
+    EXPECT_EQ(countOf(trace, "script line 3: a game-time wait while the game is frozen"), 1u) << trace;
+    EXPECT_EQ(countOf(trace, "run stopped at the frame cap"), 1u);
+}
+
+// A frozen wait under a frame limit warns and ends at the limit; a wait in a running game is silent.
+TEST(HeadlessDriver, OnlyFrozenWaitsWarnAndALimitStillEndsThem) {
+    TempDir dir;
+    registerFixture();
+    auto limited = options(dir, "wait 0.5\nsend Walker Freeze\nwait 1\n", "limited.jsonl");
+    limited.frames = 90;
+    EXPECT_EQ(app::runHeadless(limited, {}), app::kExitDone);
+    EXPECT_EQ(countOf(readFile(dir.path / "limited.jsonl"), "script line 3: a game-time wait"), 1u);
+
+    registerFixture();
+    EXPECT_EQ(app::runHeadless(options(dir, "wait 0.5\nwait 1\n", "running.jsonl"), {}), app::kExitDone);
+    EXPECT_EQ(countOf(readFile(dir.path / "running.jsonl"), R"("level":"warn")"), 0u);
+}
