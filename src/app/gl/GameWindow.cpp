@@ -139,7 +139,7 @@ void GameWindow::renderScene(Scene& scene) {
     else OffscreenTarget::bindWindow();
     const SceneCollector::Options options{overlay_.showPhysics, overlay_.showNavigation};
     // Screenshots and the overlay's live figures always draw.
-    const bool always = settings_.offscreen || overlay_.visible || redraw_;
+    const bool always = !settings_.skipUnchanged || settings_.offscreen || overlay_.visible || redraw_;
     drawn_ = renderer_.draw(scene, width(), height(), sky::clock().unscaledDeltaTime(), options, always);
     redraw_ = false;
     OverlayStats stats = renderer_.stats();

@@ -33,6 +33,9 @@ public:
         // Draw into a framebuffer of width x height instead of the window, which stays hidden
         // (screenshots: the same pixels whatever the display).
         bool offscreen = false;
+        // A frame that would show the picture already on screen is not drawn (benchmarks that
+        // measure drawing turn this off).
+        bool skipUnchanged = true;
     };
 
     GameWindow();
@@ -53,8 +56,6 @@ public:
     void renderScene(Scene& scene);
     // Shows the frame drawn, if any; measures how long that took (display wait included).
     void present();
-    // Whether the last frame was drawn and shown (false: it would have shown the same picture).
-    bool presented() const { return drawn_; }
     // The last drawn frame as a PNG (call after the frame, before the next one).
     bool writePng(const std::filesystem::path& file);
 
