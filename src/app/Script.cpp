@@ -309,14 +309,15 @@ void parseButton(Arguments& args, ScriptCommand& command)
 
 bool isKeyName(std::string_view name)
 {
-    if (name == "escape" || name == "space" || name == "return")
-        return true;
+    for (std::string_view named : {"escape", "space", "return", "tab", "up", "down", "left", "right"})
+        if (name == named)
+            return true;
     return name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
 }
 
 void parseKey(Arguments& args, ScriptCommand& command)
 {
-    constexpr std::string_view what = "a key name (escape, space, return, a to z or 0 to 9)";
+    constexpr std::string_view what = "a key name (escape, space, return, tab, up, down, left, right, a to z or 0 to 9)";
     if (const auto token = args.next(what)) {
         if (isKeyName(token->text) && !token->quoted)
             command.name = token->text;

@@ -30,12 +30,15 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 
+#include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
 #include "content/SandboxScene.h"
+#include "hero/WebBullet.h"
 #include "platform/character/BrawlerAi.h"
 
 namespace content {
@@ -108,7 +111,8 @@ std::vector<LevelPlan> levelPlans() {
     rooftops.timer = TimerType::TimeBased;
     rooftops.levelTime = 90;
     rooftops.navigation = NavigatorStatus::Available;
-    rooftops.checkPoints = {{{0, 0, 20}, 1}, {{25, 0, 30}, 1}, {{40, 0, 5}, 1}};
+    // On the roofs of Block1, Block2 and Block3: zip up and climb, or climb from the street.
+    rooftops.checkPoints = {{{0, 12, 34}, 1}, {{28, 18, 44}, 1}, {{40, 14, 2}, 1}};
 
     LevelPlan& harbour = plans[4];
     harbour.objective = "Turn your back on the harbour water and defeat the 4 thugs behind you.";
@@ -141,6 +145,27 @@ Entity& box(Scene& scene, Entity& parent, std::string name, Vec3 centre, Vec3 si
     return e;
 }
 
+// A building the hero can zip to: glass and steel ("Building" layer).
+Entity& building(Scene& scene, Entity& parent, std::string name, Vec3 centre, Vec3 size) {
+    Entity& e = box(scene, parent, std::move(name), centre, size, Color{0.55f, 0.62f, 0.72f, 1});
+    e.layer = buildingLayer();
+    auto* look = e.getComponent<sky::MeshDrawer>()->sharedMaterial().get();
+    look->setMainTexture("facade");
+    look->setMainTextureScale({std::max(1.0f, size.x / 4), std::max(1.0f, size.y / 4)});
+    return e;
+}
+
+// A building whose walls the hero climbs (and zips to): warm brick ("Climbable" layer). Its
+// faces that look along z are the ones to climb: the climb holds the hero to a wall along z.
+Entity& climbable(Scene& scene, Entity& parent, std::string name, Vec3 centre, Vec3 size) {
+    Entity& e = box(scene, parent, std::move(name), centre, size, Color{0.72f, 0.42f, 0.32f, 1});
+    e.layer = climbableLayer();
+    auto* look = e.getComponent<sky::MeshDrawer>()->sharedMaterial().get();
+    look->setMainTexture("brick");
+    look->setMainTextureScale({std::max(1.0f, size.x / 3), std::max(1.0f, size.y / 3)});
+    return e;
+}
+
 // ---- hero ----
 
 HeroSetup makeHero(Scene& scene, const Vec3& position) {
@@ -163,19 +188,26 @@ void buildEnvironments(Scene& scene) {
     Entity& root = scene.createEntity("Environment");
     auto& manager = root.addComponent<EnvironmentManager>();
     const Color concrete{0.45f, 0.45f, 0.48f, 1};
-    const Color building{0.3f, 0.32f, 0.38f, 1};
 
+    // Every environment has walls to climb and buildings to zip to (zips from level index 3 on).
     Entity& city = environment(scene, root, "CityBlocks", concrete);
-    box(scene, city, "TowerA", {-14, 10, 30}, {10, 20, 10}, building);
-    box(scene, city, "TowerB", {14, 14, 12}, {8, 28, 8}, building);
+    building(scene, city, "TowerA", {-14, 10, 30}, {10, 20, 10});
+    building(scene, city, "TowerB", {14, 14, 12}, {8, 28, 8});
+    climbable(scene, city, "Garage", {-8, 3, 12}, {6, 6, 4});
     Entity& docks = environment(scene, root, "Docks", Color{0.5f, 0.42f, 0.3f, 1});
-    box(scene, docks, "Warehouse", {12, 4, 0}, {16, 8, 24}, building);
+    climbable(scene, docks, "Warehouse", {12, 4, 0}, {16, 8, 24});
+    // Right ahead of the level's start.
+    climbable(scene, docks, "Containers", {0, 3, -12}, {8, 6, 3});
+    building(scene, docks, "Silo", {-14, 8, 10}, {6, 16, 6});
     Entity& rooftops = environment(scene, root, "Rooftops", concrete);
-    box(scene, rooftops, "Block1", {0, 6, 32}, {12, 12, 12}, building);
-    box(scene, rooftops, "Block2", {28, 9, 42}, {12, 18, 12}, building);
+    climbable(scene, rooftops, "Block1", {0, 6, 32}, {12, 12, 12});
+    climbable(scene, rooftops, "Block2", {28, 9, 42}, {12, 18, 12});
+    climbable(scene, rooftops, "Block3", {40, 7, 0}, {10, 14, 10});
+    building(scene, rooftops, "Spire", {-20, 15, 18}, {8, 30, 8});
     Entity& harbour = environment(scene, root, "Harbour", Color{0.4f, 0.4f, 0.38f, 1});
     box(scene, harbour, "Pier", {0, 0.5f, 40}, {8, 1, 40}, Color{0.45f, 0.35f, 0.25f, 1});
-
+    climbable(scene, harbour, "Boathouse", {22, 5, -6}, {10, 10, 8});
+    building(scene, harbour, "Lighthouse", {-16, 12, 40}, {6, 24, 6});
     // Levels 1 and 2 share the city blocks.
     for (Entity* env : {&city, &city, &docks, &rooftops, &harbour}) manager.EnvForLevel.emplace_back(env);
 }
@@ -212,9 +244,9 @@ ObjectiveHud buildObjectiveHud(Scene& scene, const LevelPlan& current) {
     nav.UpMSG = &up.entity();
     nav.DownMSG = &down.entity();
 
-    // Top right, left of the pause button.
+    // Top left: the pause button has the top right corner.
     auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {0, 0}, {180, 60}, Color{0, 0, 0, 0.5f});
-    timerBack.entity().getComponent<sky::UiRect>()->pin({1, 1}, {-120, -20}, {180, 60});
+    timerBack.entity().getComponent<sky::UiRect>()->pin({0, 1}, {20, -20}, {180, 60});
     timerBack.raycastTarget = false;
     const std::string startText = current.timer == TimerType::TimeBased ? clockText(current.levelTime) : "";
     UiBuilder::text(timerBack.entity(), "TimerText", {0, 0}, {180, 60}, startText, 32).raycastTarget = false;
@@ -233,6 +265,8 @@ PlayerControls buildPlayerControls(Scene& scene, Entity* heroControls) {
     if (heroControls) heroControls->transform().setParent(&controls.transform(), false);
     sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {0, 0}, {90, 90}, "II");
     pause.entity().getComponent<sky::UiRect>()->pin({1, 1}, {-15, -15}, {90, 90});
+    // In play P and the back key pause; the pause dialog's own keys resume.
+    pause.shortcutKeys = {"p", "escape"};
     controls.setActive(false);
     return {&controls, &pause};
 }
@@ -262,6 +296,8 @@ Entity& checkPoint(Scene& scene, Entity& level, int number, const CheckPointPlan
 
 Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, sky::Transform& hero, Entity& timerPanel) {
     Entity& e = scene.createEntity("Level" + std::to_string(index + 1), &root.transform());
+    // Web balls find the level they count kills for by this tag.
+    e.tag = WebBullet::kLevelTag;
     auto& level = e.addComponent<Level>();
     level.MissionType = plan.mission;
     level.MaxKills = plan.maxKills;
@@ -292,9 +328,15 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
         // Drowning is a death.
         water.addComponent<LevelFailOnCollisionEnter>().LevelFail.bind(level, &Level::OnDeath);
     }
+    sky::Ref<Level> counter(&level);
     for (size_t i = 0; i < plan.thugs.size(); ++i) {
         Entity& thug = buildThug(scene, "Thug" + std::to_string(i + 1), plan.thugs[i], nullptr, &e.transform());
-        thug.getComponent<sky::kit::BrawlerAi>()->onDead.bind(level, &Level::IncKillCount);
+        // A thug the web already counted is no second kill when it is knocked out too.
+        sky::Ref<Entity> self(&thug);
+        thug.getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([counter, self] {
+            Level* l = counter.get();
+            if (l && !(self && WebBullet::countedAsKill(*self))) l->IncKillCount();
+        });
     }
     e.setActive(false);
     return level;
@@ -302,23 +344,28 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
 
 // ---- game manager and dialogs ----
 
-// A full-screen dialog: a dimmer that blocks what lies below, a panel and a title. Its buttons are
-// its direct children, so scripts reach them as "DialogName/ButtonName".
+// A full-screen dialog: a layer (it alone takes input while on top) with a dimmer over what lies
+// below, an opaque panel and a title. Its buttons are its direct children, so scripts reach them
+// as "DialogName/ButtonName"; the first built has the focus when the dialog opens.
 Entity& dialog(Entity& canvas, const std::string& name, const std::string& title) {
     Entity& d = UiBuilder::fill(canvas, name);
+    d.addComponent<sky::UiLayer>();
     d.addComponent<sky::UiImage>().color = Color{0, 0, 0, 0.6f};
-    UiBuilder::image(d, "Panel", {0, 0}, {680, 460}, Color{0.12f, 0.14f, 0.2f, 0.95f}).raycastTarget = false;
+    UiBuilder::image(d, "Panel", {0, 0}, {680, 460}, Color{0.12f, 0.14f, 0.2f, 1}).raycastTarget = false;
     UiBuilder::text(d, "Title", {0, 170}, {640, 70}, title, 44).raycastTarget = false;
     d.setActive(false);
     return d;
 }
 
-Entity& dialogButton(Entity& d, const std::string& name, Vec2 position, const std::string& label, GameManager& gm,
-                     void (GameManager::*operation)()) {
+sky::UiButton& dialogButton(Entity& d, const std::string& name, Vec2 position, const std::string& label, GameManager& gm,
+                            void (GameManager::*operation)()) {
     sky::UiButton& b = UiBuilder::button(d, name, position, {280, 72}, label);
     b.onClick.bind(gm, operation);
-    return b.entity();
+    return b;
 }
+
+// The back key presses this button of the dialog.
+void backButton(Entity& d, sky::UiButton& b) { d.getComponent<sky::UiLayer>()->cancelButton = sky::Ref<sky::UiButton>(&b); }
 
 std::shared_ptr<const sky::SoundClip> clip(const std::string& name, float length) { return sky::SoundClip::make(name, length); }
 
@@ -344,13 +391,15 @@ GameManager& buildGameManager(Scene& scene, const LevelPlan& current) {
     gm.ObjectiveText = &line;
 
     Entity& pause = dialog(canvas, "PauseDLG", "PAUSED");
-    dialogButton(pause, "ResumeButton", {0, 60}, "RESUME", gm, &GameManager::Resume);
+    sky::UiButton& resume = dialogButton(pause, "ResumeButton", {0, 60}, "RESUME", gm, &GameManager::Resume);
+    resume.shortcutKeys = {"p"};
+    backButton(pause, resume);
     dialogButton(pause, "RestartButton", {0, -30}, "RESTART", gm, &GameManager::Restart);
     dialogButton(pause, "HomeButton", {0, -120}, "HOME", gm, &GameManager::Home);
     gm.PauseDLG = &pause;
 
     Entity& complete = dialog(canvas, "LevelCompleteDLG", "MISSION COMPLETE");
-    gm.NextButton = &dialogButton(complete, "NextButton", {0, 60}, "NEXT", gm, &GameManager::Next);
+    gm.NextButton = &dialogButton(complete, "NextButton", {0, 60}, "NEXT", gm, &GameManager::Next).entity();
     dialogButton(complete, "RestartButton", {0, -30}, "RESTART", gm, &GameManager::Restart);
     dialogButton(complete, "HomeButton", {0, -120}, "HOME", gm, &GameManager::Home);
     gm.LevelCompleteDLG = &complete;
@@ -368,7 +417,7 @@ GameManager& buildGameManager(Scene& scene, const LevelPlan& current) {
     // Over the complete dialog it comes with.
     Entity& rate = dialog(canvas, "RateUSDLG", "ENJOYING SKYLINE?");
     dialogButton(rate, "RateButton", {0, 20}, "RATE US", gm, &GameManager::RateUs);
-    dialogButton(rate, "LaterButton", {0, -80}, "LATER", gm, &GameManager::RateUsLater);
+    backButton(rate, dialogButton(rate, "LaterButton", {0, -80}, "LATER", gm, &GameManager::RateUsLater));
     gm.RateUSDLG = &rate;
 
     Entity& fade = UiBuilder::fill(canvas, "FadePanel");

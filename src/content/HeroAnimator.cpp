@@ -3,6 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "content/StopRootMotionOnExit.h"
+#include "hero/ChangeCamStateOnEnd.h"
+#include "hero/ChangeCamStateOnStart.h"
+#include "hero/UseAnimIK.h"
+#include "hero/mWebBehaviour.h"
+#include "hero/vWebRenderCalling.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/character/AttackStateHook.h"
 
@@ -17,7 +23,8 @@ using sky::kit::AttackStateHook;
 // States the hero stands or moves in on the ground: where jumps, attacks and climbs start.
 const std::vector<std::string> kGroundStates{"Idle", "Walk", "Run", "Land"};
 // Every state a climb may start from (a zip or a swing ends on a wall too).
-const std::vector<std::string> kClimbEntries{"Idle", "Walk", "Run", "Land", "Jump", "Fall", "ZipFly", "Swing", "SwingRelease", "SwingFall"};
+const std::vector<std::string> kClimbEntries{"Idle", "Walk", "Run", "Land", "Jump", "Fall", "WebShoot", "ZipShoot", "ZipFly",
+                                             "Swing", "SwingRelease", "SwingFall"};
 
 void parameters(AnimatorController& c) {
     // Kept by the character kit.
@@ -168,20 +175,36 @@ void reactions(AnimatorController& c) {
     c.addTransition("RollRight", "Idle").atExitTime(1.0f);
 }
 
+void camera(sky::AnimatorState& state, const char* onStart, const char* onEnd = nullptr) {
+    if (onStart) state.addHook<ChangeCamStateOnStart>().state = onStart;
+    if (onEnd) state.addHook<ChangeCamStateOnEnd>().state = onEnd;
+}
+
 void webAndSwing(AnimatorController& c) {
+    // The web ball at an enemy: the arm thrown toward the target, the ball leaving at 0.6 s.
     c.addState("WebShoot", 0.8f);
     c.addAnyStateTransition("WebShoot").whenTrigger("WebShoot").whenFalse("isDead").whenFalse("isFlying").withPriority(15);
     c.addTransition("WebShoot", "Idle").atExitTime(1.0f);
 
-    c.addState("ZipFly", 1.0f, true);
-    c.addAnyStateTransition("ZipFly").whenTrigger("WebShootFly").whenFalse("isDead").withPriority(35);
+    // The zip: the web goes up from the raised hand (the line shows at 1 s), the pull starts at
+    // 2 s and the hero flies until the web shooter lets go.
+    auto& shoot = c.addState("ZipShoot", 2.0f);
+    shoot.addHook<UseAnimIK>();
+    auto& fly = c.addState("ZipFly", 1.0f, true);
+    camera(fly, "Zip");
+    c.addAnyStateTransition("ZipShoot").whenTrigger("WebShootFly").whenFalse("isDead").withPriority(35);
+    c.addTransition("ZipShoot", "ZipFly").whenTrue("isFlying").atExitTime(1.0f);
+    c.addTransition("ZipShoot", "Fall").whenFalse("isFlying").withPriority(1);
     c.addTransition("ZipFly", "Fall").whenFalse("isFlying").withPriority(1);
 
     // The swing arc: up and forward, then the release; the release's end is where the game ends
-    // the swing ("ExitSwing" on the hero's swing manager).
-    c.addState("Swing", 1.2f).withRootMotion({0, 3, 12});
+    // the swing ("ExitSwing" on the hero's swing manager). The web is cast early in the arc and
+    // follows the hand through the release, which drops it.
+    auto& arc = c.addState("Swing", 1.2f).withRootMotion({0, 3, 12});
+    arc.addHook<vWebRenderCalling>().timeFrame = 0.05f;
     auto& release = c.addState("SwingRelease", 0.6f).withRootMotion({0, -2, 10});
     release.addEvent(0.95f, "ExitSwing");
+    release.addHook<mWebBehaviour>();
     c.addState("SwingFall", 0.8f, true);
     c.addAnyStateTransition("Swing").whenTrigger("doSwing").whenFalse("isDead").withPriority(35);
     c.addTransition("Swing", "SwingRelease").atExitTime(1.0f);
@@ -197,8 +220,19 @@ void climbing(AnimatorController& c) {
     c.addState("ClimbIdle", 1.0f, true);
     c.addState("ClimbUp", 0.8f, true).withRootMotion({0, 1.2f, 0});
     c.addState("ClimbDown", 0.8f, true).withRootMotion({0, -1.2f, 0});
-    c.addState("ClimbOutTop", 1.2f).withRootMotion({0, 1.6f, 0.9f});
-    c.addState("ClimbDropBottom", 0.5f);
+    // Over the top (the climb manager turns root motion on): 2.1 m straight up, so the feet clear
+    // the edge before they pass over the roof (the ground check would take a roof just under
+    // the feet for the foot of the wall), then 1.1 m on, crouched and sinking a little, onto the
+    // roof. Both move up or down: a state without vertical motion would keep the rise going.
+    c.addState("ClimbOutTop", 0.8f).withRootMotion({0, 2.6f, 0});
+    auto& onto = c.addState("MantleCrouch", 0.6f).withRootMotion({0, -0.3f, 1.8f});
+    onto.addHook<StopRootMotionOnExit>();
+    camera(onto, nullptr, "Default");
+    auto& drop = c.addState("ClimbDropBottom", 0.5f);
+    camera(drop, nullptr, "Default");
+    // The climb button let go of the wall.
+    auto& letGo = c.addState("LetGoFall", 0.3f);
+    camera(letGo, "Default");
     for (const std::string& s : kClimbEntries) c.addTransition(s, "ClimbIdle").whenTrue("isClimbing").withPriority(45);
     c.addTransition("ClimbIdle", "ClimbUp").whenGreater("ClimbInput", 0.1f);
     c.addTransition("ClimbIdle", "ClimbDown").whenLess("ClimbInput", -0.1f);
@@ -207,10 +241,12 @@ void climbing(AnimatorController& c) {
     for (const char* s : {"ClimbIdle", "ClimbUp", "ClimbDown"}) {
         c.addTransition(s, "ClimbOutTop").whenFalse("isClimbing").whenEquals("ClimbOutID", 1).withPriority(3);
         c.addTransition(s, "ClimbDropBottom").whenFalse("isClimbing").whenEquals("ClimbOutID", 2).withPriority(2);
-        c.addTransition(s, "Fall").whenFalse("isClimbing").withPriority(1);
+        c.addTransition(s, "LetGoFall").whenFalse("isClimbing").withPriority(1);
     }
-    c.addTransition("ClimbOutTop", "Idle").atExitTime(1.0f);
+    c.addTransition("ClimbOutTop", "MantleCrouch").atExitTime(1.0f);
+    c.addTransition("MantleCrouch", "Idle").atExitTime(1.0f);
     c.addTransition("ClimbDropBottom", "Idle").atExitTime(1.0f);
+    c.addTransition("LetGoFall", "Fall").atExitTime(1.0f);
 }
 
 void shooting(AnimatorController& c) {

@@ -2,13 +2,23 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/GameLayers.h"
 #include "content/HeroAnimator.h"
+#include "hero/IKControl.h"
+#include "hero/ManageCameraStates.h"
+#include "hero/WebBullet.h"
+#include "hero/vClimbManager.h"
+#include "hero/vWebRenderer.h"
+#include "hero/vWebShooter.h"
 #include "platform/Entity.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/HumanBone.h"
+#include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundListener.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/character/GunHandler.h"
 #include "platform/character/HeroCombatInput.h"
 #include "platform/character/HeroController.h"
@@ -18,14 +28,17 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/Layers.h"
 #include "platform/render/LineDrawer.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderMaterial.h"
 #include "platform/render/ViewCamera.h"
 #include "platform/ui/CameraTouchArea.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 #include "platform/ui/VirtualButton.h"
 #include "platform/ui/VirtualStick.h"
 
@@ -41,6 +54,35 @@ using sky::Vec3;
 constexpr float kCapsuleRadius = 0.35f;
 constexpr float kCapsuleHeight = 1.8f;
 
+sky::kit::CameraState cameraState(const char* name, float distance, float height, float side, float fov, float minPitch,
+                                  float maxPitch) {
+    sky::kit::CameraState s;
+    s.name = name;
+    s.distance = distance;
+    s.height = height;
+    s.sideOffset = side;
+    s.fieldOfView = fov;
+    s.minPitch = minPitch;
+    s.maxPitch = maxPitch;
+    return s;
+}
+
+// The follow camera's framings, by the names the hero's scripts and animator hooks ask for.
+std::vector<sky::kit::CameraState> cameraStates() {
+    return {
+        cameraState("Default", 4.5f, 1.6f, 0, 60, -35, 65),
+        // Over the right shoulder and able to look well up: zips go to rooftops.
+        cameraState("WebShootAim", 2.4f, 1.65f, 0.7f, 50, -55, 45),
+        cameraState("Combat", 5.5f, 1.8f, 0, 60, -20, 50),
+        // Back from the wall, so the climber sees the wall above.
+        cameraState("Climb", 5.0f, 1.4f, 0, 62, -40, 40),
+        cameraState("ClimbFree", 6.0f, 1.6f, 0, 65, -50, 60),
+        // Off to the side while the web pulls the hero along, so the web and the flying hero are
+        // seen from the side rather than end-on.
+        cameraState("Zip", 5.0f, 1.2f, 2.2f, 66, -45, 50),
+    };
+}
+
 Entity& buildCamera(sky::Scene& scene, Entity& hero) {
     Entity& camera = scene.createEntity("MainCamera");
     camera.tag = sky::ViewCamera::kMainTag;
@@ -48,36 +90,63 @@ Entity& buildCamera(sky::Scene& scene, Entity& hero) {
     camera.addComponent<sky::SoundListener>();
     auto& orbit = camera.addComponent<sky::kit::OrbitCamera>();
     orbit.target = &hero.transform();
+    for (const sky::kit::CameraState& state : cameraStates()) orbit.addState(state);
+    camera.addComponent<ManageCameraStates>().inputManager = hero.getComponent<sky::kit::HeroCombatInput>();
     // Starts behind the hero; the camera places itself exactly once it starts.
     camera.transform().setPosition(hero.transform().position() + Vec3(0, 2.6f, -4.5f));
     return camera;
 }
 
-// A thin see-through ribbon with the web's strands, scrolled along by whoever draws the web.
-sky::LineDrawer& buildWebLine(Entity& hero) {
-    Entity& e = hero.scene().createEntity("WebLine", &hero.transform());
-    auto& line = e.addComponent<sky::LineDrawer>();
-    line.startWidth = line.endWidth = 0.05f;
-    auto material = std::make_shared<sky::RenderMaterial>("HeroWeb", "Transparent");
-    material->setColor(HeroLook::web);
-    material->setMainTexture("web");
-    material->setMainTextureScale({6, 1});
-    line.setSharedMaterial(std::move(material));
-    line.setEnabled(false);
-    return line;
+// Pins an element to a corner of the canvas (0,0 bottom-left .. 1,1 top-right) where, on the
+// 1280x720 reference screen, its centre lies at `centre` from the screen's middle: it keeps that
+// place at 16:9 and keeps its corner on every other shape of screen.
+void pinNear(Entity& e, Vec2 corner, Vec2 centre, Vec2 size) {
+    const Vec2 reference{1280, 720};
+    const Vec2 offset = centre + reference * 0.5f - (Vec2(0.5f) - corner) * size - corner * reference;
+    e.getComponent<sky::UiRect>()->pin(corner, offset, size);
 }
 
-Entity& buildControls(sky::Scene& scene) {
+constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0};
+
+// A round on-screen button with a word on it, pressed like a held virtual button; in the
+// bottom-right corner with the other buttons.
+sky::VirtualButton& roundButton(Entity& canvas, const char* name, Vec2 at, float size, Color color, const char* label) {
+    auto& image = sky::UiBuilder::image(canvas, name, at, {size, size}, color);
+    pinNear(image.entity(), kBottomRight, at, {size, size});
+    image.sprite = "round_button";
+    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, 0}, {size, size * 0.4f}, label, static_cast<int>(size * 0.2f));
+    word.raycastTarget = false;
+    word.bold = true;
+    return image.entity().addComponent<sky::VirtualButton>();
+}
+
+// The web aim's crosshair at the screen centre, where the aim ray goes; hidden until aim starts.
+Entity& buildCrosshair(Entity& canvas) {
+    auto& crosshair = sky::UiBuilder::image(canvas, "Crosshair", {0, 0}, {64, 64}, Color::white());
+    crosshair.sprite = "crosshair";
+    crosshair.raycastTarget = false;
+    crosshair.entity().setActive(false);
+    return crosshair.entity();
+}
+
+struct Controls {
+    Entity* canvas;
+    Entity* crosshair;
+    sky::VirtualButton* web;
+    sky::VirtualButton* climb;
+};
+
+Controls buildControls(sky::Scene& scene) {
     Entity& canvas = sky::UiBuilder::canvas(scene, "HUD");
     canvas.tag = "PlayerUI";
     // First child, so the stick and the buttons lie on top of it.
     Entity& area = sky::UiBuilder::fill(canvas, "CameraTouchArea");
     area.addComponent<sky::UiImage>().color = Color::clear();
     area.addComponent<sky::CameraTouchArea>();
+    Entity& crosshair = buildCrosshair(canvas);
 
-    // The stick in the bottom-left corner, the buttons in the bottom-right, on any screen.
-    auto& stickImage = sky::UiBuilder::image(canvas, "MoveStick", {0, 0}, {240, 240}, Color{1, 1, 1, 0.22f});
-    stickImage.entity().getComponent<sky::UiRect>()->pin({0, 0}, {50, 50}, {240, 240});
+    auto& stickImage = sky::UiBuilder::image(canvas, "MoveStick", {-470, -190}, {240, 240}, Color{1, 1, 1, 0.22f});
+    pinNear(stickImage.entity(), kBottomLeft, {-470, -190}, {240, 240});
     stickImage.sprite = "joystick";
     auto& stick = stickImage.entity().addComponent<sky::VirtualStick>();
     stick.radius = 110;
@@ -86,15 +155,147 @@ Entity& buildControls(sky::Scene& scene) {
     handle.sprite = "round_button";
     stick.handle = handle.entity().getComponent<sky::UiRect>();
 
-    auto& jump = sky::UiBuilder::image(canvas, "JumpButton", {0, 0}, {130, 130}, Color{1, 1, 1, 0.4f});
-    jump.entity().getComponent<sky::UiRect>()->pin({1, 0}, {-35, 85}, {130, 130});
-    jump.sprite = "round_button";
-    jump.entity().addComponent<sky::VirtualButton>().buttonName = "Jump";
-    auto& attack = sky::UiBuilder::image(canvas, "AttackButton", {0, 0}, {140, 140}, Color{1, 0.3f, 0.3f, 0.5f});
-    attack.entity().getComponent<sky::UiRect>()->pin({1, 0}, {-180, 40}, {140, 140});
-    attack.sprite = "round_button";
-    attack.entity().addComponent<sky::VirtualButton>().buttonName = "Attack";
-    return canvas;
+    // The four movement buttons, then the attack.
+    roundButton(canvas, "Jump", {540, -230}, 130, Color{1, 1, 1, 0.4f}, "JUMP").buttonName = "Jump";
+    auto& web = roundButton(canvas, "WebShoot", {555, -75}, 116, Color{0.3f, 0.9f, 0.85f, 0.5f}, "WEB");
+    auto& climb = roundButton(canvas, "Climb", {420, -120}, 110, Color{0.95f, 0.65f, 0.3f, 0.5f}, "CLIMB");
+    // Swinging comes with its own manager; until then the button only holds the virtual "Swing".
+    roundButton(canvas, "Swing", {285, -170}, 110, Color{0.5f, 0.6f, 1, 0.5f}, "SWING").buttonName = "Swing";
+    roundButton(canvas, "AttackButton", {385, -265}, 130, Color{1, 0.3f, 0.3f, 0.5f}, "HIT").buttonName = "Attack";
+    return {&canvas, &crosshair, &web, &climb};
+}
+
+std::shared_ptr<sky::RenderMaterial> material(const char* name, Color color, const char* shader = "Standard") {
+    auto m = std::make_shared<sky::RenderMaterial>(name, shader);
+    m->setColor(color);
+    return m;
+}
+
+// A point on the hero (no components): probe origins, the hands the web leaves from.
+Entity& point(Entity& hero, const char* name, Vec3 local) {
+    Entity& p = hero.scene().createEntity(name, &hero.transform());
+    p.transform().setLocalPosition(local);
+    return p;
+}
+
+// The web line: a teal ribbon, hidden until a web is shown; its texture offset is what shimmers.
+sky::LineDrawer& buildWebLine(Entity& hero) {
+    Entity& e = hero.scene().createEntity("WebLine", &hero.transform());
+    auto& line = e.addComponent<sky::LineDrawer>();
+    line.startWidth = 0.12f;
+    line.endWidth = 0.3f;
+    line.startColor = HeroLook::web;
+    line.endColor = HeroLook::webFar;
+    auto look = material("WebLine", Color::white(), "Transparent");
+    look->setMainTexture("web");
+    look->setMainTextureScale({24, 1});
+    line.setSharedMaterial(std::move(look));
+    line.setPositionCount(2);
+    line.setEnabled(false);
+    return line;
+}
+
+// What a web leaves on a bound enemy: a see-through cocoon around its body.
+Entity& buildWebCocoon(sky::Scene& scene) {
+    Entity& cocoon = scene.createTemplate("WebCocoon");
+    cocoon.transform().setLocalScale({0.95f, 1.55f, 0.95f});
+    auto look = material("WebCocoon", Color{0.85f, 1.0f, 0.98f, 0.55f}, "Transparent");
+    look->setMainTexture("web");
+    look->setMainTextureScale({3, 2});
+    cocoon.addComponent<sky::MeshDrawer>(sky::MeshKind::Sphere, std::move(look));
+    return cocoon;
+}
+
+// The web ball a shot throws: a small fast sphere that flies straight (no gravity) until it
+// strikes something.
+Entity& buildWebBall(sky::Scene& scene, Entity& cocoon) {
+    Entity& ball = scene.createTemplate("WebBall");
+    auto& body = ball.addComponent<sky::RigidBody>();
+    body.setMass(0.2f);
+    body.setUseGravity(false);
+    body.setKinematic(true);
+    // Wide enough that a 50 m/s ball cannot step over a thug's body between two physics steps.
+    ball.addComponent<sky::SphereCollider>(0.3f);
+    Entity& skin = scene.createEntity("Mesh", &ball.transform());
+    skin.transform().setLocalScale(Vec3(0.35f));
+    skin.addComponent<sky::MeshDrawer>(sky::MeshKind::Sphere, material("WebBall", Color{0.9f, 1.0f, 0.97f, 1}));
+    ball.addComponent<WebBullet>().freezer = &cocoon;
+    return ball;
+}
+
+// Speed streaks behind the hero, shown while a zip moves it.
+Entity& buildZipTrail(Entity& hero) {
+    Entity& trail = hero.scene().createEntity("ZipTrail", &hero.transform());
+    trail.transform().setLocalPosition({0, 1.0f, -0.4f});
+    trail.transform().setLocalEulerAngles({0, 180, 0});
+    auto& streaks = trail.addComponent<sky::ParticleEffect>();
+    streaks.rate = 40;
+    streaks.lifetime = 0.3f;
+    streaks.speed = 3;
+    streaks.size = 0.09f;
+    streaks.spreadAngle = 15;
+    streaks.color = Color{0.7f, 1.0f, 0.95f, 0.45f};
+    trail.setActive(false);
+    return trail;
+}
+
+struct HeroPoints {
+    Entity* top;
+    Entity* middle;
+    Entity* bottom;
+    Entity* head;
+    Entity* webHand;
+    Entity* zipHand;
+};
+
+// Probe origins on the hero's centre line, and the hands. The head probe starts a little behind
+// the climb rays so a zip stopped by it always ends with the chest ray on the wall.
+HeroPoints addHeroPoints(Entity& hero) {
+    return {&point(hero, "RaycastTop", {0, 1.62f, 0}),      &point(hero, "RaycastMiddle", {0, 1.1f, 0}),
+            &point(hero, "RaycastBottom", {0, 0.15f, 0}),   &point(hero, "HeadRayCast", {0, 1.6f, -0.1f}),
+            &point(hero, "WebShootingPoint", {0.3f, 1.35f, 0.75f}), &point(hero, "ZipHandTarget", {0.3f, 2.2f, 0.45f})};
+}
+
+void addWebAbilities(sky::Scene& scene, Entity& hero, Entity& crosshair) {
+    const HeroPoints points = addHeroPoints(hero);
+    const sky::LayerMask climbable = sky::LayerMask::of(climbableLayer());
+    const sky::LayerMask buildings = climbable.with(buildingLayer());
+
+    auto& ik = hero.addComponent<IKControl>();
+    ik.rightHandObj = &points.zipHand->transform();
+
+    auto& climb = hero.addComponent<vClimbManager>();
+    climb.RaycastTop = &points.top->transform();
+    climb.RaycastMiddle = &points.middle->transform();
+    climb.RaycastBottom = &points.bottom->transform();
+    climb.ClimbLayer = climbable;
+    // A little longer than the head probe, see addHeroPoints.
+    climb.RayCastDistance = 1.3f;
+
+    auto& web = hero.addComponent<vWebRenderer>();
+    web.webShootPoint = &points.webHand->transform();
+    web.webPoint = &points.webHand->transform();
+    web.SwingHookLayer = buildings;
+    web.line = &buildWebLine(hero);
+
+    auto& shooter = hero.addComponent<vWebShooter>();
+    shooter.headRayCast = &points.head->transform();
+    shooter.WebShootingPoint = &points.webHand->transform();
+    shooter.AimSprite = &crosshair;
+    shooter.BuildingLayer = buildings;
+    shooter.EnemyLayer = sky::LayerMask::of(enemyLayer());
+    // Everything solid: the ground and props hide what lies behind them.
+    shooter.Raycastlayer = sky::LayerMask::defaultQuery();
+    shooter.WebObject = &buildWebBall(scene, buildWebCocoon(scene));
+    shooter.FlyingCam = &buildZipTrail(hero);
+    auto& sound = hero.addComponent<sky::SoundSource>();
+    sound.clip = sky::SoundClip::make("WebThwip", 0.35f);
+    shooter.WebAudio = &sound;
+
+    auto& controller = *hero.getComponent<sky::kit::HeroController>();
+    controller.onClimbEndAtBottom.bind(climb, &vClimbManager::CheckGroundDistance);
+    controller.onRevive.bind(climb, &vClimbManager::EndClimb);
+    controller.onRevive.bind(shooter, &vWebShooter::GetOutOfAiming);
 }
 
 } // namespace
@@ -158,7 +359,11 @@ HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
     Entity& camera = buildCamera(scene, hero);
     input.camera = camera.getComponent<sky::kit::OrbitCamera>();
     hero.getComponent<sky::kit::GunHandler>()->aimCamera = &camera.transform();
-    return {&hero, &camera, &buildControls(scene), &buildWebLine(hero)};
+    const Controls controls = buildControls(scene);
+    addWebAbilities(scene, hero, *controls.crosshair);
+    controls.web->onPressed.bind(*hero.getComponent<vWebShooter>(), &vWebShooter::OnWebButtonDown);
+    controls.climb->onPressed.bind(*hero.getComponent<vClimbManager>(), &vClimbManager::OnClimbButton);
+    return {&hero, &camera, controls.canvas};
 }
 
 } // namespace content

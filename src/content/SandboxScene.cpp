@@ -25,6 +25,7 @@
 #include "platform/render/LightSource.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/RenderMaterial.h"
+#include "state/GameConstants.h"
 
 namespace content {
 
@@ -36,7 +37,7 @@ using sky::Scene;
 using sky::Transform;
 using sky::Vec3;
 
-constexpr int kPreferredEnemyLayer = 8;
+constexpr int kSandboxLevel = 4;
 
 std::shared_ptr<sky::RenderMaterial> material(const char* name, Color c) {
     auto m = std::make_shared<sky::RenderMaterial>(name);
@@ -66,12 +67,19 @@ void buildWorld(Scene& scene) {
     Entity& city = scene.createEntity("Street");
     Transform* root = &city.transform();
     block(scene, root, "Ground", {0, -0.5f, 0}, {90, 1, 90}, material("Asphalt", Color{0.32f, 0.33f, 0.35f, 1}));
-    const auto concrete = material("Concrete", Color{0.55f, 0.53f, 0.5f, 1});
-    const auto brick = material("Brick", Color{0.55f, 0.3f, 0.24f, 1});
-    block(scene, root, "Tower", {-16, 12, 22}, {10, 24, 10}, concrete);
-    block(scene, root, "Warehouse", {18, 4, 14}, {12, 8, 18}, brick);
-    block(scene, root, "Shop", {-14, 3, -12}, {8, 6, 8}, brick);
-    block(scene, root, "Office", {16, 9, -16}, {10, 18, 10}, concrete);
+    // Brick walls climb; glass and concrete buildings are for zipping to.
+    const auto climbable = material("Brick", Color{0.72f, 0.42f, 0.32f, 1});
+    climbable->setMainTexture("brick");
+    climbable->setMainTextureScale({3, 4});
+    const auto glass = material("OfficeFacade", Color{0.55f, 0.62f, 0.72f, 1});
+    glass->setMainTexture("facade");
+    glass->setMainTextureScale({3, 5});
+    block(scene, root, "Tower", {-16, 12, 22}, {10, 24, 10}, climbable).layer = climbableLayer();
+    block(scene, root, "Warehouse", {18, 4, 14}, {12, 8, 18}, glass).layer = buildingLayer();
+    block(scene, root, "Shop", {-14, 3, -12}, {8, 6, 8}, climbable).layer = climbableLayer();
+    block(scene, root, "Office", {16, 9, -16}, {10, 18, 10}, glass).layer = buildingLayer();
+    // Right behind the hero's start: run back to it and climb.
+    block(scene, root, "ClimbWall", {0, 4, -10}, {10, 8, 1.5f}, climbable).layer = climbableLayer();
     block(scene, root, "Crates", {4, 0.6f, 4}, {1.2f, 1.2f, 1.2f}, material("Wood", Color{0.6f, 0.45f, 0.25f, 1}));
 }
 
@@ -111,17 +119,6 @@ void buildPistolPickup(Scene& scene, Entity& hero) {
 
 } // namespace
 
-int enemyLayer() {
-    int layer = sky::Layers::fromName("Enemy");
-    if (layer >= 0) return layer;
-    if (!sky::Layers::name(kPreferredEnemyLayer).empty()) {
-        sky::log::warn("Sandbox: layer " + std::to_string(kPreferredEnemyLayer) + " is taken; enemies stay on the default layer");
-        return sky::Layers::kDefault;
-    }
-    sky::Layers::setName(kPreferredEnemyLayer, "Enemy");
-    return kPreferredEnemyLayer;
-}
-
 Entity& buildThug(Scene& scene, std::string name, const Vec3& position, sky::kit::WaypointArea* area, Transform* parent) {
     Entity& thug = scene.createEntity(std::move(name), parent);
     thug.tag = "Enemy";
@@ -160,6 +157,9 @@ Entity& buildThug(Scene& scene, std::string name, const Vec3& position, sky::kit
 }
 
 void buildSandboxScene(Scene& scene) {
+    // A training ground: every ability works here as on the last level (the zip needs level
+    // index 3 or more).
+    GameConstants::LEVELNO = kSandboxLevel;
     enemyLayer();
     buildWorld(scene);
     HeroRig rig = buildHero(scene, {0, 0, 0});

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "content/GameLayers.h"
 #include "platform/Math.h"
 
 namespace sky {
@@ -26,8 +27,5 @@ void buildSandboxScene(sky::Scene& scene);
 // that hurts only "Player"-tagged entities, and the kit's melee AI patrolling `area` (may be null).
 sky::Entity& buildThug(sky::Scene& scene, std::string name, const sky::Vec3& position, sky::kit::WaypointArea* area,
                        sky::Transform* parent = nullptr);
-
-// The layer of enemies, named "Enemy" (8 unless something named it first).
-int enemyLayer();
 
 } // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/WebbedLock.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/character/AttackStateHook.h"
 
@@ -57,7 +58,8 @@ std::shared_ptr<sky::AnimatorController> makeThugAnimator() {
     c->addState("Hit", 0.5f);
     c->addState("Hit_Recoil", 0.35f);
     c->addState("Death", 1.5f);
-    c->addState("Webbed_Stunned", 1.0f, true);
+    // Bound by a web: stands stiff, neither walking nor fighting, until "Nothing" is cleared.
+    c->addState("Webbed_Stunned", 1.0f, true).addHook<WebbedLock>();
     c->addAnyStateTransition("Death").whenTrue("isDead").withPriority(100);
     c->addAnyStateTransition("Webbed_Stunned").whenTrue("Nothing").whenFalse("isDead").withPriority(60);
     c->addAnyStateTransition("Hit").whenTrigger("TriggerReaction").whenFalse("isDead").whenFalse("Nothing").allowSelf().withPriority(50);

@@ -102,11 +102,23 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
     return op;
 }
 
+void Engine::onSceneBuilt(std::weak_ptr<const void> owner, SceneBuilder handler) {
+    builtHandlers_.push_back({std::move(owner), std::move(handler)});
+}
+
+void Engine::runBuiltHandlers(Scene& scene) {
+    std::erase_if(builtHandlers_, [](const BuiltHandler& h) { return h.owner.expired(); });
+    const auto handlers = builtHandlers_;   // a handler may add another
+    for (const BuiltHandler& h : handlers)
+        if (auto alive = h.owner.lock()) h.call(scene);
+}
+
 void Engine::swapScene() {
     std::string name = *pendingLoad_;
     pendingLoad_.reset();
     const Registered* r = findScene(name);
     if (!r) return;
+    swapping_ = true;
     if (scene_) {
         scene_->unload();
         scene_.reset();
@@ -115,7 +127,9 @@ void Engine::swapScene() {
     if (trace.enabled()) trace.write("scene", {{"name", r->name}, {"index", r->buildIndex}});
     SceneBuilder builder = r->builder;   // the builder may register scenes
     builder(*scene_);
+    runBuiltHandlers(*scene_);
     scene_->finishBuilding();
+    swapping_ = false;
     for (auto& op : pendingAsync_) {
         op->progress = 1;
         op->isDone = true;
@@ -141,6 +155,7 @@ void Engine::frame(double realDelta) {
     clock.beginFrame(realDelta);
     input.beginFrame(clock.frameCount());
     if (pollInput) pollInput();
+    scene_->afterInput();
     input.endInputPhase();
     double scripts = lap();
     const int steps = clock.takeFixedSteps();
@@ -184,6 +199,7 @@ void Engine::reset() {
     pollInput = nullptr;
     quitRequested_ = false;
     inFrame_ = false;
+    swapping_ = false;
 }
 
 void Engine::resetAll() {

@@ -61,6 +61,11 @@ public:
     bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
     void reloadScene() { loadScene(activeSceneName()); }
+    // Runs for every scene loaded from now on, after its builder and before its objects wake, for
+    // as long as `owner` lives: services whose overlays stay above the scenes rebuild them there.
+    void onSceneBuilt(std::weak_ptr<const void> owner, SceneBuilder handler);
+    // True while a load replaces one scene by another: the old one's teardown and the new build.
+    bool swappingScene() const { return swapping_; }
 
     // One frame of the loop; `render` runs in the render phase when set.
     void frame(double realDelta);
@@ -88,13 +93,21 @@ private:
     const Registered* findScene(std::string_view name) const;
     void swapScene();
 
+    struct BuiltHandler {
+        std::weak_ptr<const void> owner;
+        SceneBuilder call;
+    };
+    void runBuiltHandlers(Scene& scene);
+
     std::vector<Registered> scenes_;
+    std::vector<BuiltHandler> builtHandlers_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Preferences> prefs_;
     std::optional<std::string> pendingLoad_;
     std::vector<std::shared_ptr<SceneLoad>> pendingAsync_;
     FrameTimings timings_;
     bool inFrame_ = false;
+    bool swapping_ = false;
     bool quitRequested_ = false;
 };
 

@@ -188,6 +188,10 @@ void Scene::runHook(std::vector<Behaviour*>& list, Hook hook) {
     }
 }
 
+void Scene::afterInput() {
+    forEachSystem([&](SceneSystem& sys) { sys.afterInput(*this); });
+}
+
 void Scene::fixedStep(float dt) {
     runHook(fixedUpdaters_, [](Behaviour& b) {
         if (b.skipFixedUpdate_) return false;

@@ -98,6 +98,7 @@ public:
 
     // Frame phases, called by the engine's frame loop in this order.
     void finishBuilding();
+    void afterInput();
     void fixedStep(float dt);
     void startAndUpdate(float dt);
     void routinesAndTimers();

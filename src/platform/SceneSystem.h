@@ -12,6 +12,8 @@ public:
     virtual int order() const { return 0; }
     // After the scene's builder ran and its entities were activated.
     virtual void sceneBuilt(Scene&) {}
+    // At the end of the input phase, once devices and scripts have reported this frame's input.
+    virtual void afterInput(Scene&) {}
     // One physics step: after the behaviours' fixed updates, before routines waiting for the step.
     virtual void fixedStep(Scene&, float /*dt*/) {}
     // After the behaviours' updates, before routines and delayed calls.

@@ -68,6 +68,13 @@ void VirtualInput::pressKey(std::string_view k) {
     auto& b = slot(keys_, k);
     b.held = true;
     b.downFrame = effectiveFrame();
+    keyPresses_.emplace_back(b.downFrame, std::string(k));
+}
+std::vector<std::string> VirtualInput::keysDown() const {
+    std::vector<std::string> out;
+    for (auto& [frame, k] : keyPresses_)
+        if (frame == frame_) out.push_back(k);
+    return out;
 }
 void VirtualInput::releaseKey(std::string_view k) {
     auto& b = slot(keys_, k);
@@ -78,6 +85,7 @@ void VirtualInput::releaseKey(std::string_view k) {
 void VirtualInput::beginFrame(int64_t frame) {
     frame_ = frame;
     inInputPhase_ = true;
+    std::erase_if(keyPresses_, [&](auto& p) { return p.first < frame_; });
 }
 
 void VirtualInput::reset() { *this = VirtualInput{}; }

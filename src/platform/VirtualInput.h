@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace sky {
 
@@ -24,6 +26,8 @@ public:
     bool key(std::string_view key) const;
     void pressKey(std::string_view key);
     void releaseKey(std::string_view key);
+    // Keys pressed this frame, in the order they were pressed.
+    std::vector<std::string> keysDown() const;
 
     // Frame loop use: presses made outside the input phase count from the next frame.
     void beginFrame(int64_t frame);
@@ -41,6 +45,7 @@ private:
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, ButtonState, std::less<>> buttons_;
     std::map<std::string, ButtonState, std::less<>> keys_;
+    std::vector<std::pair<int64_t, std::string>> keyPresses_;   // (frame it counts in, key)
     int64_t frame_ = 0;
     bool inInputPhase_ = true;
 };

@@ -1,5 +1,5 @@
 // The real level HUD on screens of several shapes: the stick and the buttons keep their corners,
-// the pause button and the countdown the top right, and nothing of the HUD is cut off.
+// the pause button the top right, the countdown the top left, and nothing of the HUD is cut off.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,9 +64,9 @@ TEST_F(HudLayoutTest, TheHudKeepsItsCornersAndStaysOnScreenAtEveryAspect) {
         EXPECT_LT(stick.max().x, w * 0.4f);
         EXPECT_LT(stick.max().y, h * 0.5f);
         EXPECT_LT(stick.x, w * 0.06f) << "the stick sits in the bottom-left corner";
-        for (const char* button : {"JumpButton", "AttackButton"}) {
+        for (const char* button : {"Jump", "WebShoot", "Climb", "Swing", "AttackButton"}) {
             const ScreenRect b = rectOf(button);
-            EXPECT_GT(b.x, w * 0.6f) << button;
+            EXPECT_GT(b.x, w * 0.5f) << button;
             EXPECT_LT(b.max().y, h * 0.5f) << button;
         }
         const ScreenRect pause = rectOf("PauseButton");
@@ -74,9 +74,9 @@ TEST_F(HudLayoutTest, TheHudKeepsItsCornersAndStaysOnScreenAtEveryAspect) {
         EXPECT_GT(pause.y, h * 0.75f);
         EXPECT_GT(pause.max().x, w * 0.97f) << "the pause button sits in the top-right corner";
         const ScreenRect timer = rectOf("TimerPanel");
-        EXPECT_GT(timer.x, w * 0.5f);
+        EXPECT_LT(timer.x, w * 0.06f) << "the countdown sits in the top-left corner";
         EXPECT_GT(timer.y, h * 0.75f);
-        EXPECT_LE(timer.max().x, pause.x) << "the countdown lies beside the pause button, not under it";
+        EXPECT_LT(timer.max().x, stick.max().x + w * 0.1f);
 
         for (UiGraphic* g : UiSystem::drawList(*engine().scene())) {
             const ScreenRect r = g->rect()->screenRect();

@@ -142,6 +142,33 @@ TEST_F(AdServiceTest, InterstitialCardBlocksTheSceneUntilClosed) {
     EXPECT_FALSE(service->bannerVisible());
 }
 
+// A real advertising overlay stays above the scenes: the card is rebuilt in each scene loaded
+// while it shows, its time runs on from the first show, and only closing (or an engine reset) ends it.
+TEST_F(AdServiceTest, CardSurvivesSceneLoadsAndClosesThereAsAnywhere) {
+    engine().registerScene("Next", 1, [](Scene& s) { s.createEntity("NextScene"); });
+    AdService::current().showInterstitial(1);
+    skytest::runSeconds(2);
+    engine().loadScene("Next");
+    ASSERT_TRUE(service->showingAd());
+    ASSERT_NE(service->card(), nullptr);
+    EXPECT_EQ(&service->card()->scene(), engine().scene());
+    EXPECT_NE(engine().scene()->find("AdCard/AdClose"), nullptr);
+    EXPECT_TRUE(UiInput::current()->overUi({20, 20})) << "it covers the new scene";
+    EXPECT_FALSE(service->closeCurrentAd());
+    skytest::runSeconds(1.1);
+    EXPECT_TRUE(service->closeCurrentAd()) << "three seconds after the advert first showed";
+    EXPECT_FALSE(service->showingAd());
+    skytest::runFrames(1);
+    EXPECT_EQ(engine().scene()->findAny("AdCard"), nullptr);
+    const auto& lines = engine().trace.memoryLines();
+    EXPECT_NE(lines.back().find(R"("type":"ad","call":"interstitialClosed","placement":1)"), std::string::npos) << lines.back();
+    EXPECT_NE(lines[lines.size() - 2].find(R"("type":"hide","object":"AdCard")"), std::string::npos);
+
+    AdService::current().showInterstitial(1);
+    engine().reset();
+    EXPECT_FALSE(service->showingAd()) << "a reset ends the advert with its scene";
+}
+
 TEST_F(AdServiceTest, EveryCallIsTracedAndLinksGoThroughExternalLink) {
     LaunchLog log;
     AdService& ads = AdService::current();

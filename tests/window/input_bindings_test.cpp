@@ -3,6 +3,7 @@
 // right-half drag as the camera. SDL events are filled in by hand, no window is needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "platform/render/ScreenMetrics.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 #include "support/TestScene.h"
 
@@ -98,6 +102,7 @@ TEST(InputBindingsTable, EveryDocumentedInputHasItsDefault) {
         float value;
         const char* fallback;
     };
+    // Inputs listed twice drive two things; the gamepad reaches dialogs through engine keys.
     const Case cases[] = {
         {"w", K::Axis, "Vertical", 1, ""},           {"up", K::Axis, "Vertical", 1, ""},
         {"s", K::Axis, "Vertical", -1, ""},          {"down", K::Axis, "Vertical", -1, ""},
@@ -107,25 +112,34 @@ TEST(InputBindingsTable, EveryDocumentedInputHasItsDefault) {
         {"k", K::Control, "Combat2", 1, "HeavyAttack"}, {"l", K::Control, "WebShoot", 1, "WebShoot"},
         {"q", K::Control, "Swing", 1, "Swing"},      {"c", K::Control, "Climb", 1, "Climb"},
         {"f", K::Control, "Dash", 1, "Dash"},        {"r", K::Control, "Rage", 1, "Rage"},
-        {"p", K::Control, "PauseButton", 1, ""},     {"return", K::Control, "StartButton", 1, ""},
         {"mouse:right", K::Control, "Combat1", 1, "Attack"}, {"mouse:middle", K::Control, "WebShoot", 1, "WebShoot"},
-        {"pad:a", K::Control, "Jump", 1, "Jump"},    {"pad:x", K::Control, "Combat1", 1, "Attack"},
-        {"pad:b", K::Control, "Combat2", 1, "HeavyAttack"}, {"pad:y", K::Control, "WebShoot", 1, "WebShoot"},
+        {"pad:a", K::Control, "Jump", 1, "Jump"},    {"pad:a", K::Key, "return", 1, ""},
+        {"pad:x", K::Control, "Combat1", 1, "Attack"},
+        {"pad:b", K::Control, "Combat2", 1, "HeavyAttack"}, {"pad:b", K::Key, "escape", 1, ""},
+        {"pad:y", K::Control, "WebShoot", 1, "WebShoot"},
         {"pad:leftshoulder", K::Control, "Swing", 1, "Swing"}, {"pad:rightshoulder", K::Control, "Climb", 1, "Climb"},
-        {"pad:start", K::Control, "PauseButton", 1, ""}, {"pad:back", K::Key, "escape", 1, ""},
-        {"pad:dpup", K::Axis, "Vertical", 1, ""},    {"pad:dpdown", K::Axis, "Vertical", -1, ""},
-        {"pad:dpleft", K::Axis, "Horizontal", -1, ""}, {"pad:dpright", K::Axis, "Horizontal", 1, ""},
+        {"pad:start", K::Key, "p", 1, ""},           {"pad:back", K::Key, "escape", 1, ""},
+        {"pad:dpup", K::Axis, "Vertical", 1, ""},    {"pad:dpup", K::Key, "up", 1, ""},
+        {"pad:dpdown", K::Axis, "Vertical", -1, ""}, {"pad:dpdown", K::Key, "down", 1, ""},
+        {"pad:dpleft", K::Axis, "Horizontal", -1, ""}, {"pad:dpleft", K::Key, "left", 1, ""},
+        {"pad:dpright", K::Axis, "Horizontal", 1, ""}, {"pad:dpright", K::Key, "right", 1, ""},
     };
     const InputBindings bindings;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.input);
+        SCOPED_TRACE(std::string(c.input) + " " + c.name);
         const auto found = bindings.find(c.input);
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0]->kind, c.kind);
-        EXPECT_EQ(found[0]->name, c.name);
-        EXPECT_EQ(found[0]->value, c.value);
-        EXPECT_EQ(found[0]->fallback, c.fallback);
+        const size_t expected = static_cast<size_t>(std::count_if(std::begin(cases), std::end(cases), [&](const Case& o) {
+            return std::string(o.input) == c.input;
+        }));
+        EXPECT_EQ(found.size(), expected);
+        const bool present = std::any_of(found.begin(), found.end(), [&](const InputBinding* b) {
+            return b->kind == c.kind && b->name == c.name && b->value == c.value && b->fallback == c.fallback;
+        });
+        EXPECT_TRUE(present);
     }
+    // P and Return act through the engine keys every key presses (the dialogs read them).
+    EXPECT_TRUE(bindings.find("p").empty());
+    EXPECT_TRUE(bindings.find("return").empty());
 }
 
 TEST(InputBindingsTable, BindingAnInputReplacesEveryEntryForItAndOnlyThose) {
@@ -406,6 +420,85 @@ TEST_F(DeviceInputControlTest, ReleaseAllCancelsHeldPointersWithoutAClick) {
     device.releaseAll();
     send({mouseMotion(1100, 600)});
     EXPECT_FLOAT_EQ(vi().axis("Mouse X"), 0.0f) << "the camera drag ended too";
+}
+
+// A dialog over the game: the keys and the gamepad reach it as engine keys, and while it is open
+// the hero's axes and buttons get nothing.
+class DeviceInputDialogTest : public DeviceInputTest {
+protected:
+    void SetUp() override {
+        ScreenMetrics::reset();
+        skytest::loadScene([&](Scene& s) {
+            Entity& canvas = UiBuilder::canvas(s, "Canvas");
+            dialog = &UiBuilder::fill(canvas, "Dialog");
+            auto& layer = dialog->addComponent<UiLayer>();
+            dialog->addComponent<UiImage>().color = Color{0, 0, 0, 0.6f};
+            yes = &UiBuilder::button(*dialog, "Yes", {0, 50}, {200, 60}, "Yes");
+            no = &UiBuilder::button(*dialog, "No", {0, -50}, {200, 60}, "No");
+            yes->onClick.bindFunction([&] { yesClicks.bump(); });
+            no->onClick.bindFunction([&] { noClicks.bump(); });
+            layer.cancelButton = Ref<UiButton>(no);
+        });
+        engine().pollInput = [this] { device.apply(1.0f, kWidth, kHeight, kDt); };
+    }
+    void TearDown() override {
+        engine().pollInput = nullptr;
+        DeviceInputTest::TearDown();
+    }
+    // One engine frame with these events in its input phase.
+    void frame(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) device.queue(e);
+        skytest::runFrames(1);
+    }
+    void tapPad(SDL_GameControllerButton b) {
+        frame({padButton(b, true)});
+        frame({padButton(b, false)});
+    }
+
+    Entity* dialog = nullptr;
+    UiButton* yes = nullptr;
+    UiButton* no = nullptr;
+    ClickCount yesClicks, noClicks;
+};
+
+TEST_F(DeviceInputDialogTest, TheGamepadMovesAndPressesTheFocusAndBGoesBack) {
+    struct Case {
+        std::vector<SDL_GameControllerButton> buttons;
+        int yes, no;
+    };
+    const Case cases[] = {
+        {{SDL_CONTROLLER_BUTTON_A}, 1, 0},
+        {{SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A}, 0, 1},
+        {{SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_A}, 1, 0},
+        {{SDL_CONTROLLER_BUTTON_B}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons.size());
+        yesClicks = noClicks = ClickCount{};
+        UiInput::current()->setSelected(nullptr);
+        for (auto b : c.buttons) tapPad(b);
+        EXPECT_EQ(yesClicks.clicks, c.yes);
+        EXPECT_EQ(noClicks.clicks, c.no);
+    }
+    EXPECT_FALSE(vi().button("Jump")) << "A pressed the dialog's button, not the hero's jump";
+    EXPECT_FALSE(vi().button("HeavyAttack"));
+}
+
+TEST_F(DeviceInputDialogTest, WhileADialogIsOpenTheHeroGetsNoAxesButtonsOrCamera) {
+    frame({keyEvent(SDLK_w, true), keyEvent(SDLK_j, true)});
+    EXPECT_FLOAT_EQ(vi().axis("Vertical"), 0.0f);
+    EXPECT_FALSE(vi().button("Attack"));
+    frame({mouseButton(SDL_BUTTON_LEFT, true, 1100, 200), mouseMotion(1200, 200)});
+    frame({mouseButton(SDL_BUTTON_LEFT, false, 1200, 200)});
+    EXPECT_FLOAT_EQ(vi().axis("Mouse X"), 0.0f) << "no camera drag over an open dialog";
+    frame({keyEvent(SDLK_SPACE, true)});
+    frame({keyEvent(SDLK_SPACE, false)});
+    EXPECT_EQ(yesClicks.clicks, 1) << "Space pressed the focused button";
+
+    dialog->setActive(false);
+    frame({});
+    EXPECT_FLOAT_EQ(vi().axis("Vertical"), 1.0f) << "the held key moves the hero once the dialog is gone";
+    frame({keyEvent(SDLK_w, false), keyEvent(SDLK_j, false)});
 }
 
 } // namespace

@@ -37,7 +37,10 @@ TEST(UiSpriteStyle, TheSpriteNameChoosesTheShape) {
         {"Pointer", UiShape::Arrow}, {"NavigatorIcon", UiShape::Arrow}, {"ring", UiShape::Ring},
         {"ButtonOutline", UiShape::Ring}, {"Circle", UiShape::Disc}, {"knob", UiShape::Disc},
         {"stick_base", UiShape::Disc}, {"dot", UiShape::Disc}, {"ball", UiShape::Disc},
-        {"RadialFill", UiShape::Disc}, {"disc", UiShape::Disc},
+        {"RadialFill", UiShape::Disc}, {"disc", UiShape::Disc}, {"crosshair", UiShape::Crosshair},
+        {"AimReticle", UiShape::Crosshair},
+        // A crosshair is one even when its name speaks of a ring or a dot.
+        {"crosshair_ring", UiShape::Crosshair}, {"reticle_dot", UiShape::Crosshair},
         // An arrow inside a ring is an arrow; a ring around a dot a ring.
         {"arrow_circle", UiShape::Arrow}, {"ring_dot", UiShape::Ring},
         // Anything else is a panel.

@@ -73,6 +73,8 @@ public:
         }
     }
 
+    Vec3 leftWrist{0}, rightWrist{0};
+
 private:
     int sphere() const { return detail_ == MeshLibrary::Detail::Lowest ? MeshLibrary::LowestSphere : MeshLibrary::LowSphere; }
 
@@ -112,6 +114,7 @@ private:
         // The glove is larger than the forearm and sits a little past the wrist, so the forearm's
         // round end stays inside it instead of sharing its surface.
         const Vec3 hand = wrist + math::normalized(wrist - elbow) * (kGloveReach * scale_);
+        (side > 0 ? rightWrist : leftWrist) = hand;
         solid(sphere(), glm::translate(Mat4(1), hand) * Mat4(glm::mat3(upper)), {0, 0, 0}, Vec3(kGloveSize), look_.secondary);
     }
 
@@ -255,9 +258,9 @@ CharacterPoser::Figure CharacterPoser::pose(const Entity& character, const Anima
     applyLookAt(p, animator, upper, neckBase);
     // Beyond this a character is a few dozen pixels tall and its limbs need no roundness.
     const bool far = glm::distance(camera, position) > 14.0f * scale;
-    FigureBuilder(look, meshes, out, scale, far ? MeshLibrary::Detail::Lowest : MeshLibrary::Detail::Low)
-        .draw(p, animator, body, upper, neckBase);
-    return {position, scale, action};
+    FigureBuilder figure(look, meshes, out, scale, far ? MeshLibrary::Detail::Lowest : MeshLibrary::Detail::Low);
+    figure.draw(p, animator, body, upper, neckBase);
+    return {position, scale, action, figure.leftWrist, figure.rightWrist};
 }
 
 void CharacterPoser::endFrame() {

@@ -43,6 +43,8 @@ public:
         Vec3 feet{0};     // world position under the pelvis, for the shadow
         float scale = 1;
         Action action = Action::Idle;
+        // Where the drawn hands are (world), for what a hand holds: the web leaves from them.
+        Vec3 leftHand{0}, rightHand{0};
     };
 
     // Appends the figure's parts, coarser far from the camera. `dt` is the frame's real delta;

@@ -9,6 +9,7 @@
 #include "platform/Entity.h"
 #include "platform/Log.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sky::app {
 
@@ -32,6 +33,12 @@ Entity* findControl(const std::string& name) {
             return e.get();
     }
     return nullptr;
+}
+
+// A dialog, menu or card is open: it owns the keys and the gamepad, the hero gets nothing.
+bool uiOwnsInput() {
+    Scene* s = engine().scene();
+    return s && UiSystem::topLayer(*s);
 }
 
 float deadZone(Sint16 raw) {
@@ -173,12 +180,14 @@ void DeviceInput::inputDown(const std::string& input) {
     auto& list = held_[input];
     if (!list.empty()) return;
     VirtualInput& vi = engine().input;
+    const bool toUi = uiOwnsInput();
     for (const InputBinding* b : bindings_.find(input)) {
         Held h;
         h.binding = b;
         switch (b->kind) {
         case InputBinding::Kind::Axis: break;   // summed every frame while held
         case InputBinding::Kind::Button:
+            if (toUi) break;
             holdButton(b->name);
             h.pressedButton = true;
             break;
@@ -186,7 +195,7 @@ void DeviceInput::inputDown(const std::string& input) {
         case InputBinding::Kind::Control: {
             Entity* control = findControl(b->name);
             if (control && holdControl(*control)) h.control = Ref<Entity>(control);
-            else if (!b->fallback.empty()) {
+            else if (!b->fallback.empty() && !toUi) {
                 holdButton(b->fallback);
                 h.pressedButton = true;
             }
@@ -240,6 +249,11 @@ void DeviceInput::writeAxis(const std::string& name, float value) {
 
 void DeviceInput::writeAxes(float dt, int width) {
     std::map<std::string, float> axes{{"Horizontal", 0}, {"Vertical", 0}, {"Mouse X", 0}, {"Mouse Y", 0}};
+    if (uiOwnsInput()) {
+        drags_.clear();
+        for (auto& [name, v] : axes) writeAxis(name, v);
+        return;
+    }
     for (auto& [input, list] : held_)
         for (const Held& h : list)
             if (h.binding->kind == InputBinding::Kind::Axis) axes[h.binding->name] += h.binding->value;

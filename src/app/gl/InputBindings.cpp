@@ -23,22 +23,28 @@ std::vector<InputBinding> InputBindings::defaults() {
         {"c", K::Control, "Climb", 1, "Climb"},
         {"f", K::Control, "Dash", 1, "Dash"},
         {"r", K::Control, "Rage", 1, "Rage"},
-        {"p", K::Control, "PauseButton", 1, ""},
-        {"return", K::Control, "StartButton", 1, ""},
         {"mouse:right", K::Control, "Combat1", 1, "Attack"},
         {"mouse:middle", K::Control, "WebShoot", 1, "WebShoot"},
+        // The face buttons and the d-pad also drive dialogs and menus, as Return, Escape and the
+        // arrows do.
         {"pad:a", K::Control, "Jump", 1, "Jump"},
+        {"pad:a", K::Key, "return", 1, ""},
         {"pad:x", K::Control, "Combat1", 1, "Attack"},
         {"pad:b", K::Control, "Combat2", 1, "HeavyAttack"},
+        {"pad:b", K::Key, "escape", 1, ""},
         {"pad:y", K::Control, "WebShoot", 1, "WebShoot"},
         {"pad:leftshoulder", K::Control, "Swing", 1, "Swing"},
         {"pad:rightshoulder", K::Control, "Climb", 1, "Climb"},
-        {"pad:start", K::Control, "PauseButton", 1, ""},
+        {"pad:start", K::Key, "p", 1, ""},
         {"pad:back", K::Key, "escape", 1, ""},
         {"pad:dpup", K::Axis, "Vertical", 1, ""},
+        {"pad:dpup", K::Key, "up", 1, ""},
         {"pad:dpdown", K::Axis, "Vertical", -1, ""},
+        {"pad:dpdown", K::Key, "down", 1, ""},
         {"pad:dpleft", K::Axis, "Horizontal", -1, ""},
+        {"pad:dpleft", K::Key, "left", 1, ""},
         {"pad:dpright", K::Axis, "Horizontal", 1, ""},
+        {"pad:dpright", K::Key, "right", 1, ""},
     };
 }
 

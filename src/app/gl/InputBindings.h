@@ -10,7 +10,11 @@ namespace sky::app {
 // - Control: presses the on-screen control named `name` (an object name, or the end of its path
 //   such as "PauseDLG/ResumeButton") while down, as a finger on it would; when no such control is
 //   visible, `fallback` (a virtual button name, may be empty) is pressed instead.
-// - Key: presses the named engine key ("escape", "e").
+// - Key: presses the named engine key ("escape", "e"). Dialogs and menus read engine keys: Tab and
+//   the arrows move the focus, Return and Space press it, Escape goes back, and buttons may have
+//   shortcut keys ("p" pauses and resumes).
+// While a dialog, menu or card is open, axes, virtual buttons and fallbacks are left alone: only
+// the on-screen controls (through the pointer, so only the top layer's) and engine keys act.
 struct InputBinding {
     enum class Kind { Axis, Button, Control, Key };
     // SDL key name in lower case ("w", "space", "left", "escape"), "mouse:right", "mouse:middle",

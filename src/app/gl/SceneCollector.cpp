@@ -254,6 +254,7 @@ void SceneCollector::shadowUnder(Scene& scene, const Vec3& feet, float scale, fl
 
 void SceneCollector::findCharacters(Scene& scene, RenderFrame& frame, float dt, double clock) {
     skins_.clear();
+    hands_.clear();
     for (auto& e : scene.entities()) {
         if (!e->activeInHierarchy()) continue;
         const Animator* animator = e->getComponent<Animator>();
@@ -265,6 +266,7 @@ void SceneCollector::findCharacters(Scene& scene, RenderFrame& frame, float dt, 
         const FigureLook look = lookOf(*e, skin);
         const CharacterPoser::Figure f = poser_.pose(*e, *animator, look, dt, clock, frame.cameraPosition, meshes_, frame.meshes);
         ++characters_;
+        hands_[e.get()] = {f.leftHand, f.rightHand};
         if (e->compareTag("Player") && heroAction_.empty()) heroAction_ = pose::name(f.action);
         // A character burning away or fading out takes its shadow with it.
         shadowUnder(scene, f.feet, f.scale, (1.0f - look.slice) * look.primary.a, frame);
@@ -294,9 +296,25 @@ void SceneCollector::meshDrawers(Scene& scene, RenderFrame& frame) {
     }
 }
 
+void SceneCollector::holdInHand(const LineDrawer& l, std::vector<Vec3>& pts) const {
+    for (const Transform* t = &l.transform(); t; t = t->parent()) {
+        const auto it = hands_.find(&t->entity());
+        if (it == hands_.end()) continue;
+        // The bones stand still; the drawn hands move with the pose. The bone nearer the line's
+        // start says which hand holds it.
+        const Transform* left = findHumanBone(*t, HumanBone::LeftHand);
+        const Transform* right = findHumanBone(*t, HumanBone::RightHand);
+        const bool useLeft = left && (!right || math::sqrMagnitude(left->position() - pts[0]) <
+                                                    math::sqrMagnitude(right->position() - pts[0]));
+        pts[0] = it->second[useLeft ? 0 : 1];
+        return;
+    }
+}
+
 void SceneCollector::line(const LineDrawer& l, RenderFrame& frame) {
-    const std::vector<Vec3> pts = l.worldPositions();
+    std::vector<Vec3> pts = l.worldPositions();
     if (pts.size() < 2) return;
+    holdInHand(l, pts);
     const RenderMaterial* m = l.sharedMaterial().get();
     EffectBatch batch;
     batch.blend = blendFor(m, 0.5f);

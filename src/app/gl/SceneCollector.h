@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/gl/CharacterPoser.h"
@@ -59,6 +61,8 @@ private:
     void shadowUnder(Scene& scene, const Vec3& feet, float scale, float opacity, RenderFrame& frame);
     void meshDrawers(Scene& scene, RenderFrame& frame);
     void line(const LineDrawer& line, RenderFrame& frame);
+    // A line drawer inside a character (the web) starts at the drawn hand nearest its first point.
+    void holdInHand(const LineDrawer& line, std::vector<Vec3>& points) const;
     void particles(const std::vector<Particle>& ps, const RenderMaterial* material, RenderFrame& frame);
     void text(const TextMesh3D& text, RenderFrame& frame);
     void physicsShapes(Scene& scene, RenderFrame& frame);
@@ -71,6 +75,8 @@ private:
     const FontAtlas& font_;
     CharacterPoser poser_;
     std::unordered_set<const void*> skins_;   // drawers replaced by a posed figure
+    // This frame's drawn hands (left, right) of each posed character.
+    std::unordered_map<const Entity*, std::array<Vec3, 2>> hands_;
     Vec4 planes_[6];
     Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     std::string heroAction_;

@@ -324,6 +324,22 @@ void main() {
         float shaft = roundBox(p - vec2(0.0, -0.4), vec2(0.28, 0.55), 0.05);
         float d = min(head, shaft) * min(hb.x, hb.y);
         c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else if (kind == 6) {
+        // Crosshair: a ring, four ticks with a gap in the middle and a centre dot, edged in dark
+        // so the colour reads against sky and walls alike.
+        float rad = min(hb.x, hb.y);
+        float thick = max(rad * 0.09, 1.5);
+        float ring = abs(length(vLocal) - rad * 0.6) - thick * 0.5;
+        vec2 a = abs(vLocal);
+        vec2 q = a.x > a.y ? a : a.yx;
+        float tick = roundBox(vec2(q.x - rad * 0.68, q.y), vec2(rad * 0.26, thick * 0.5), 0.0);
+        float dot = length(vLocal) - thick;
+        float d = min(min(ring, tick), dot);
+        float inside = clamp(0.5 - d, 0.0, 1.0);
+        float edge = clamp(0.5 - (d - 1.5), 0.0, 1.0);
+        float alpha = max(inside, edge * 0.6);
+        c.rgb *= inside / max(alpha, 0.001);
+        c.a *= alpha;
     }
     if (c.a < 0.003) discard;
     fragColor = c;

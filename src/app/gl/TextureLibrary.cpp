@@ -47,11 +47,13 @@ Rgba grey(float v, float a = 1) { return {v, v, v, a}; }
 using Painter = std::function<Rgba(float u, float v)>;
 
 Rgba web(float u, float v) {
-    // Strands along the line (u runs along it) with a few cross threads: mostly transparent.
+    // Strands along the line (u runs along it) with a few cross threads over a faint band that
+    // fades to the edges, so a thin far web still reads as one ribbon.
     const float strand = std::max(0.0f, 1.0f - std::abs(v - 0.5f) * 9.0f);
     const float side = std::max(0.0f, 1.0f - std::abs(v - 0.5f - 0.22f * std::sin(u * 6.2832f * 2)) * 14.0f);
     const float cross = std::fmod(u * 8.0f, 1.0f) < 0.06f ? 0.6f : 0.0f;
-    const float a = std::clamp(strand + side * 0.8f + cross * (1.0f - std::abs(v - 0.5f) * 2), 0.0f, 1.0f);
+    const float band = 0.4f * std::max(0.0f, 1.0f - std::abs(v - 0.5f) * 2.2f);
+    const float a = std::clamp(band + strand + side * 0.8f + cross * (1.0f - std::abs(v - 0.5f) * 2), 0.0f, 1.0f);
     return grey(0.95f, a);
 }
 

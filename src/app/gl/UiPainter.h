@@ -12,7 +12,7 @@
 namespace sky::app {
 
 // Shapes the UI shader draws inside an element's rectangle.
-enum class UiShape { Flat = 0, Glyph = 1, Panel = 2, Disc = 3, Ring = 4, Arrow = 5 };
+enum class UiShape { Flat = 0, Glyph = 1, Panel = 2, Disc = 3, Ring = 4, Arrow = 5, Crosshair = 6 };
 
 // A pixel-space batch of UI triangles (origin bottom-left), gathered between begin() and end() and
 // drawn by flush() in one pass with scissor changes for clipped elements. Shapes are evaluated per

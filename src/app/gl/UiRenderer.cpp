@@ -11,7 +11,9 @@
 #include "platform/Scene.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiInput.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSelectable.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
@@ -60,7 +62,8 @@ RadialFrame radialFrame(FillMethod m, int origin) {
 UiRenderer::SpriteStyle UiRenderer::styleFor(std::string_view sprite) {
     SpriteStyle s;
     if (sprite.empty()) return s;
-    if (containsWord(sprite, {"arrow", "pointer", "navigator"})) s.shape = UiShape::Arrow;
+    if (containsWord(sprite, {"crosshair", "reticle"})) s.shape = UiShape::Crosshair;
+    else if (containsWord(sprite, {"arrow", "pointer", "navigator"})) s.shape = UiShape::Arrow;
     else if (containsWord(sprite, {"ring", "outline"})) s.shape = UiShape::Ring;
     // "round" also hides inside "background", which is a panel.
     else if (containsWord(sprite, {"circle", "round", "knob", "stick", "joystick", "dot", "ball", "radial", "disc"}) &&
@@ -88,12 +91,30 @@ UiPainter::Element UiRenderer::elementFor(const UiGraphic& g) const {
 
 void UiRenderer::draw(const Scene& scene, int width, int height) {
     painter_.begin(width, height);
+    const UiInput* input = scene.findSystem<UiInput>();
+    const UiSelectable* focused = input ? input->focused() : nullptr;
     for (UiGraphic* g : UiSystem::drawList(scene)) {
         painter_.setClip(g->rect()->clipRect());
         if (auto* image = dynamic_cast<const UiImage*>(g)) drawImage(*image);
         else if (auto* text = dynamic_cast<const UiText*>(g)) drawText(*text);
+        if (focused && &g->entity() == &focused->entity()) drawFocusFrame(*g);
     }
     painter_.end();
+}
+
+void UiRenderer::drawFocusFrame(const UiGraphic& focused) {
+    const ScreenRect r = focused.rect()->screenRect();
+    const float scale = focused.rect()->scaleFactor();
+    const float gap = 6 * scale, thick = std::max(2.0f, 4 * scale);
+    const float x0 = r.x - gap - thick, y0 = r.y - gap - thick;
+    const float w = r.width + 2 * (gap + thick), h = r.height + 2 * (gap + thick);
+    UiPainter::Element e;
+    e.color = Color{1.0f, 0.78f, 0.15f, 1};
+    for (const ScreenRect side : {ScreenRect{x0, y0, w, thick}, ScreenRect{x0, y0 + h - thick, w, thick},
+                                  ScreenRect{x0, y0, thick, h}, ScreenRect{x0 + w - thick, y0, thick, h}}) {
+        e.rect = side;
+        painter_.element(e);
+    }
 }
 
 void UiRenderer::drawImage(const UiImage& image) {

@@ -14,8 +14,9 @@ class UiGraphic;
 namespace sky::app {
 
 // Draws the scene's canvases over the world in the toolkit's draw order: images (flat colours, or
-// sprites painted as panels, discs, rings and arrows by their names), fills, texts, and the tint
-// states of buttons and sliders, which arrive through each graphic's display colour.
+// sprites painted as panels, discs, rings, arrows and crosshairs by their names), fills, texts, and
+// the tint states of buttons and sliders, which arrive through each graphic's display colour. The
+// control with keyboard and gamepad focus gets a frame drawn round it, just above its own image.
 class UiRenderer {
 public:
     explicit UiRenderer(UiPainter& painter) : painter_(painter) {}
@@ -35,6 +36,7 @@ public:
 private:
     void drawImage(const UiImage& image);
     void drawText(const UiText& text);
+    void drawFocusFrame(const UiGraphic& focused);
     UiPainter::Element elementFor(const UiGraphic& g) const;
 
     UiPainter& painter_;

@@ -33,7 +33,11 @@ OrbitCamera::OrbitCamera()
              named("ClimbFree", 5.5f, 1.5f, 0, 65)} {}
 
 void OrbitCamera::start() {
-    if (requested_->empty()) changeState("Default", false);
+    // The camera's own first framing is no request: it leaves no trace line.
+    if (requested_->empty()) {
+        *lastAsked_ = "Default";
+        changeState("Default", false);
+    }
     if (Transform* t = target.get(); t && !*orbitSet_) {
         // Start behind the target, looking the way it looks.
         *yaw_ = t->eulerAngles().y;
@@ -58,6 +62,7 @@ const CameraState* OrbitCamera::findState(std::string_view name) const {
 }
 
 void OrbitCamera::changeState(std::string_view name, bool smooth) {
+    traceRequest(name);
     if (!findState(name)) {
         const std::string n(name);
         if (std::find(warned_->begin(), warned_->end(), n) == warned_->end()) {
@@ -68,6 +73,12 @@ void OrbitCamera::changeState(std::string_view name, bool smooth) {
     }
     *requested_ = std::string(name);
     if (!smooth) *snapNext_ = true;
+}
+
+void OrbitCamera::traceRequest(std::string_view name) {
+    if (*lastAsked_ == name) return;
+    *lastAsked_ = std::string(name);
+    if (Trace& trace = Engine::get().trace; trace.enabled()) trace.write("camera", {{"state", *lastAsked_}});
 }
 
 void OrbitCamera::setLookAtPoint(Transform* point) { *lookAt_ = point; }

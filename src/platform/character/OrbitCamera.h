@@ -42,6 +42,7 @@ public:
     void lateUpdate() override;
 
     // Requests a state by name; an unknown name is reported once and the current state is kept.
+    // A name other than the last one asked for leaves a "camera" trace line.
     void changeState(std::string_view name, bool smooth = true);
     // The same with a smooth blend (by-name calls take one argument).
     void blendToState(std::string_view name) { changeState(name, true); }
@@ -66,10 +67,13 @@ public:
     static bool blocksView(const RayHit& hit, const Transform& target);
 
 private:
+    // A "camera" trace line when the name differs from the last one asked for.
+    void traceRequest(std::string_view name);
     void blend(float dt);
     void place();
 
     Fresh<std::string> requested_;
+    Fresh<std::string> lastAsked_;
     Fresh<CameraState> shown_;
     Fresh<bool> snapNext_;
     Fresh<float> yaw_;

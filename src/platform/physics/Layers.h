@@ -15,6 +15,13 @@ public:
     static constexpr int kDefault = 0;
     // Sensor volumes and helper objects: default queries skip this layer.
     static constexpr int kSensor = 2;
+    // The game's own layers; the content names them ("Enemy", "Climbable", "Building") when it
+    // builds a scene.
+    static constexpr int kEnemy = 8;
+    // Walls the hero can climb (zip targets too).
+    static constexpr int kClimbable = 9;
+    // Buildings the hero can zip to but not climb.
+    static constexpr int kBuilding = 10;
 
     static constexpr bool valid(int layer) { return layer >= 0 && layer < kCount; }
     // Names a layer; an empty name frees it. Layers 0 and 2 keep their names.

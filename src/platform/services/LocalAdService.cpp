@@ -9,6 +9,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
@@ -66,57 +67,87 @@ void LocalAdService::showCard(int placement, bool rewarded) {
         log::warn("advert not shown: another advert is showing");
         return;
     }
-    placement_ = placement;
-    rewarded_ = rewarded;
-    Entity& canvas = UiBuilder::canvas(*scene, "AdCard", kCardSortOrder);
-    UiBuilder::fill(canvas, "AdBackground").addComponent<UiImage>().color = Color{0.05f, 0.05f, 0.08f, 0.95f};
-    UiBuilder::text(canvas, "AdTitle", {0, 150}, {900, 80}, rewarded ? "Rewarded video" : "Advertisement", 48);
-    UiText& countdown = UiBuilder::text(canvas, "AdCountdown", {0, 0}, {900, 60}, "", 32);
-    UiButton& closeButton = UiBuilder::button(canvas, "AdClose", {0, -200}, {220, 70}, "Close");
+    followSceneLoads();
+    showing_ = Showing{placement, rewarded, clock().unscaledTime()};
+    buildCard(*scene);
+}
+
+void LocalAdService::followSceneLoads() {
+    if (following_) return;
+    following_ = true;
+    engine().onSceneBuilt(life_, [this](Scene& scene) {
+        if (showingAd() && !card_) buildCard(scene);
+    });
+}
+
+void LocalAdService::buildCard(Scene& scene) {
+    const bool rewarded = showing_->rewarded;
+    Entity& canvas = UiBuilder::canvas(scene, "AdCard", kCardSortOrder);
+    UiLayer& layer = canvas.addComponent<UiLayer>();
+    // The dimmed game shows round the card and takes no touches.
+    UiBuilder::fill(canvas, "AdBackground").addComponent<UiImage>().color = Color{0, 0, 0, 0.6f};
+    UiBuilder::image(canvas, "AdPanel", {0, 0}, {600, 260}, Color{0.1f, 0.11f, 0.16f, 1}).raycastTarget = false;
+    UiBuilder::text(canvas, "AdTitle", {0, 70}, {560, 80}, rewarded ? "Rewarded video" : "Advertisement", 48)
+        .raycastTarget = false;
+    UiText& countdown = UiBuilder::text(canvas, "AdCountdown", {0, 0}, {560, 60}, "", 32);
+    countdown.raycastTarget = false;
+    UiButton& closeButton = UiBuilder::button(canvas, "AdClose", {0, -70}, {220, 70}, "Close");
     closeButton.setInteractable(false);
     closeButton.onClick.bindFunction([this] { close(false); });
+    layer.firstSelected = Ref<UiSelectable>(&closeButton);
+    layer.cancelButton = Ref<UiButton>(&closeButton);
     CardTimer& timer = canvas.addComponent<CardTimer>();
-    timer.onTick = [this](double elapsed) { tick(elapsed); };
-    timer.onGone = [this] { forget(); };
+    timer.onTick = [this](double) { tick(); };
+    timer.onGone = [this] { cardGone(); };
     card_ = Ref<Entity>(&canvas);
     timer_ = Ref<CardTimer>(&timer);
     closeButton_ = Ref<UiButton>(&closeButton);
     countdown_ = Ref<UiText>(&countdown);
-    tick(0);
+    tick();
 }
 
-void LocalAdService::tick(double elapsed) {
+void LocalAdService::tick() {
+    if (!showing_) return;
+    const double elapsed = clock().unscaledTime() - showing_->shownAt;
     if (UiButton* b = closeButton_.get(); b && !b->interactable() && elapsed + 1e-6 >= closeDelay) b->setInteractable(true);
-    if (rewarded_ && elapsed + 1e-6 >= rewardedLength) {
+    if (showing_->rewarded && elapsed + 1e-6 >= rewardedLength) {
         close(true);
         return;
     }
     UiText* text = countdown_.get();
     if (!text) return;
-    if (rewarded_) text->setText("Reward in " + seconds(rewardedLength - elapsed));
+    if (showing_->rewarded) text->setText("Reward in " + seconds(rewardedLength - elapsed));
     else if (elapsed + 1e-6 < closeDelay) text->setText("Close in " + seconds(closeDelay - elapsed));
     else text->setText("");
 }
 
 void LocalAdService::close(bool watched) {
     if (!showingAd()) return;
-    const int placement = placement_;
-    const bool rewarded = rewarded_;
+    const Showing was = *showing_;
     Entity* card = card_.get();
+    showing_.reset();
+    dropCard();
+    // Off at once so the scene is usable in the same frame; gone at the end of it.
+    if (card) {
+        card->setActive(false);
+        card->scene().destroy(*card);
+    }
+    if (!was.rewarded) traceCall("interstitialClosed", was.placement);
+    else if (watched) reportRewardedCompleted(was.placement);
+    else traceCall("rewardedVideoClosed", was.placement);
+}
+
+void LocalAdService::cardGone() {
+    dropCard();
+    // A scene load rebuilds the card in the next scene; anything else ends the advert.
+    if (!engine().swappingScene()) showing_.reset();
+}
+
+void LocalAdService::dropCard() {
     if (CardTimer* t = timer_.get()) {
         t->onTick = nullptr;
         t->onGone = nullptr;
     }
-    forget();
-    // Off at once so the scene is usable in the same frame; gone at the end of it.
-    card->setActive(false);
-    card->scene().destroy(*card);
-    if (!rewarded) traceCall("interstitialClosed", placement);
-    else if (watched) reportRewardedCompleted(placement);
-    else traceCall("rewardedVideoClosed", placement);
-}
-
-void LocalAdService::forget() {
     card_.reset();
     timer_.reset();
     closeButton_.reset();

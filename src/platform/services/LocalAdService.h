@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Ref.h"
@@ -9,15 +11,18 @@ namespace sky {
 
 class CardTimer;
 class Entity;
+class Scene;
 class UiButton;
 class UiText;
 
-// The stand-in that needs no network: adverts are the game's own full-screen cards, built as UI
-// entities in the loaded scene ("AdCard" with "AdTitle", "AdCountdown" and the "AdClose"
-// button). The close button becomes usable after `closeDelay` real seconds. A rewarded video
-// completes, and is reported, only once `rewardedLength` real seconds have run (the card then
-// closes by itself); closing it earlier reports nothing. The banner is a strip at the bottom of the
-// screen that does not take touches; it lasts until hidden or until the scene changes.
+// The stand-in that needs no network: adverts are the game's own cards, built as UI entities
+// ("AdCard": a dimmer "AdBackground", the opaque "AdPanel", "AdTitle", "AdCountdown" and the
+// "AdClose" button). Like a real advertising overlay the card stays above the scenes: a scene load
+// rebuilds it in the new scene with its time running on. The close button becomes usable after
+// `closeDelay` real seconds; the back key presses it too. A rewarded video completes, and is
+// reported, only once `rewardedLength` real seconds have run (the card then closes by itself);
+// closing it earlier reports nothing. The banner is a strip at the bottom of the screen that does
+// not take touches; it lasts until hidden or until the scene changes.
 class LocalAdService final : public AdService {
 public:
     LocalAdService() = default;
@@ -34,11 +39,11 @@ public:
     std::string rateUsUrl() const override { return rateLink; }
     std::string moreGamesUrl() const override { return moreGamesLink; }
 
-    bool showingAd() const { return static_cast<bool>(card_); }
-    bool showingRewardedVideo() const { return showingAd() && rewarded_; }
+    bool showingAd() const { return showing_.has_value(); }
+    bool showingRewardedVideo() const { return showingAd() && showing_->rewarded; }
     bool bannerVisible() const { return static_cast<bool>(banner_); }
     Entity* card() const { return card_.get(); }
-    int placement() const { return placement_; }
+    int placement() const { return showing_ ? showing_->placement : -1; }
 
     // The current service when it is this stand-in (the headless driver's entry point).
     static LocalAdService* installed();
@@ -55,18 +60,29 @@ protected:
     void doShowRewardedVideo(int placement) override;
 
 private:
+    // The advert on screen, whichever scene its card is in.
+    struct Showing {
+        int placement = -1;
+        bool rewarded = false;
+        double shownAt = 0;   // real seconds
+    };
     void showCard(int placement, bool rewarded);
-    void tick(double elapsed);
+    void buildCard(Scene& scene);
+    void followSceneLoads();
+    void tick();
     void close(bool watched);
-    void forget();
+    void cardGone();
+    void dropCard();
 
+    std::optional<Showing> showing_;
     Ref<Entity> card_;
     Ref<Entity> banner_;
     Ref<CardTimer> timer_;
     Ref<UiButton> closeButton_;
     Ref<UiText> countdown_;
-    int placement_ = -1;
-    bool rewarded_ = false;
+    // Keeps the scene-load handler alive exactly as long as this service.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    bool following_ = false;
 };
 
 } // namespace sky

@@ -7,6 +7,7 @@
 #include "platform/services/CardTimer.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiText.h"
 
 namespace sky {
@@ -41,6 +42,8 @@ bool MoviePlayer::play(const std::string& clip, float lengthSeconds, std::functi
     }
     const float length = std::isfinite(lengthSeconds) ? std::max(0.0f, lengthSeconds) : 0.0f;
     Entity& canvas = UiBuilder::canvas(*scene, "MovieCard", kCardSortOrder);
+    // Nothing below a playing movie takes input.
+    canvas.addComponent<UiLayer>();
     UiBuilder::fill(canvas, "MovieBackground").addComponent<UiImage>().color = Color::black();
     UiBuilder::text(canvas, "MovieTitle", {0, 0}, {1000, 100}, clip, 40).color = Color::white();
     CardTimer& timer = canvas.addComponent<CardTimer>();

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/SceneEvent.h"
 #include "platform/ui/UiSelectable.h"
 
@@ -12,6 +15,9 @@ public:
     UiButton(const UiButton&) = default;
 
     SceneEvent onClick;
+    // Engine key names ("p", "escape") that click the button while it can take input: when no
+    // layer is open, or when it is in the top one.
+    std::vector<std::string> shortcutKeys;
 
     void onPointerClick(const PointerEvent&) override;
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/Entity.h"
+#include "platform/Scene.h"
 #include "platform/render/ScreenMetrics.h"
+#include "platform/ui/UiInput.h"
 
 namespace sky {
 
@@ -26,6 +28,8 @@ float UiCanvas::scaleFactor() const {
     const float match = math::clamp01(top.matchWidthOrHeight);
     return std::exp2(logW + (logH - logW) * match);
 }
+
+void UiCanvas::attachedToEntity() { scene().system<UiInput>(); }
 
 Vec2 UiCanvas::size() const { return ScreenMetrics::size() / scaleFactor(); }
 

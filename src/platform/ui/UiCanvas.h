@@ -38,6 +38,10 @@ public:
     Vec2 size() const;
     // The outermost canvas above (or this one): nested canvases lay out inside it.
     const UiCanvas& root() const;
+
+protected:
+    // A scene with a user interface gets its input dispatcher at once: it reads keys every frame.
+    void attachedToEntity() override;
 };
 
 } // namespace sky

@@ -2,9 +2,13 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiLayer.h"
+#include "platform/ui/UiNavigation.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSelectable.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sky {
@@ -63,10 +67,18 @@ Entity* UiInput::hitAt(Vec2 pixel) const {
     Scene* s = scene();
     if (!s) return nullptr;
     UiGraphic* g = UiSystem::raycast(*s, pixel);
-    return g ? &g->entity() : nullptr;
+    Entity* hit = g ? &g->entity() : nullptr;
+    // Nothing below the top layer takes a pointer, whatever the layer draws.
+    if (UiLayer* top = topLayer(); top && hit && !related(*hit, top->entity())) return &top->entity();
+    return hit;
 }
 
-bool UiInput::overUi(Vec2 pixel) const { return hitAt(pixel) != nullptr; }
+bool UiInput::overUi(Vec2 pixel) const { return hitAt(pixel) != nullptr || topLayer() != nullptr; }
+
+UiLayer* UiInput::topLayer() const {
+    Scene* s = scene();
+    return s ? UiSystem::topLayer(*s) : nullptr;
+}
 
 PointerEvent UiInput::eventFor(int id, const Pointer& p) const {
     PointerEvent e;
@@ -209,6 +221,99 @@ std::vector<int> UiInput::heldPointers() const {
 Entity* UiInput::hovered(int id) const {
     auto it = pointers_.find(id);
     return it == pointers_.end() ? nullptr : it->second.hovered.get();
+}
+
+UiSelectable* UiInput::focused() const {
+    Entity* e = selected();
+    UiLayer* top = e ? topLayer() : nullptr;
+    if (!top) return nullptr;
+    auto* s = e->getComponent<UiSelectable>();
+    return s && s->usable() && UiSystem::layerOf(*e) == top ? s : nullptr;
+}
+
+void UiInput::refreshFocus() {
+    UiLayer* top = topLayer();
+    if (!top || focused()) return;
+    if (UiSelectable* first = UiNavigation::firstFocus(*top)) setSelected(&first->entity());
+}
+
+bool UiInput::moveFocus(ScreenDirection direction) {
+    UiLayer* top = topLayer();
+    if (!top) return false;
+    UiSelectable* from = focused();
+    if (auto* slider = dynamic_cast<UiSlider*>(from); slider && slider->step(direction)) return true;
+    UiSelectable* to = from ? UiNavigation::neighbour(*top, *from, direction) : UiNavigation::firstFocus(*top);
+    if (!to) return false;
+    setSelected(&to->entity());
+    return true;
+}
+
+bool UiInput::focusNext(bool backwards) {
+    UiLayer* top = topLayer();
+    UiSelectable* to = top ? UiNavigation::next(*top, focused(), backwards) : nullptr;
+    if (!to) return false;
+    setSelected(&to->entity());
+    return true;
+}
+
+bool UiInput::clickButton(UiButton& b) {
+    if (!b.usable()) return false;
+    const UiActionResult r = click(b.entity());
+    if (!r) log::warn("key press not delivered: " + r.reason);
+    return r.ok;
+}
+
+bool UiInput::submit() {
+    auto* button = dynamic_cast<UiButton*>(focused());
+    return button && clickButton(*button);
+}
+
+bool UiInput::cancel() {
+    UiLayer* top = topLayer();
+    UiButton* b = top ? top->cancelButton.get() : nullptr;
+    return b && b->entity().activeInHierarchy() && clickButton(*b);
+}
+
+bool UiInput::pressShortcut(std::string_view key) {
+    Scene* s = scene();
+    if (!s) return false;
+    UiLayer* top = topLayer();
+    std::vector<UiButton*> candidates;
+    for (UiButton* b : s->findObjectsOfType<UiButton>()) {
+        const auto& keys = b->shortcutKeys;
+        if (std::find(keys.begin(), keys.end(), key) == keys.end() || !b->usable()) continue;
+        if (top && UiSystem::layerOf(b->entity()) != top) continue;
+        candidates.push_back(b);
+    }
+    // The last built is drawn on top.
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+        if (clickButton(**it)) return true;
+    return false;
+}
+
+void UiInput::handleKey(const std::string& key) {
+    if (topLayer()) {
+        const VirtualInput& in = engine().input;
+        const bool shift = in.key(UiNavigation::kShift[0]) || in.key(UiNavigation::kShift[1]);
+        ScreenDirection direction = ScreenDirection::Up;
+        bool used = false;
+        if (key == UiNavigation::kNext) used = focusNext(shift);
+        else if (UiNavigation::arrowKey(key, direction)) used = moveFocus(direction);
+        else if (key == UiNavigation::kCancel) used = cancel();
+        else if (std::find(std::begin(UiNavigation::kSubmit), std::end(UiNavigation::kSubmit), key) !=
+                 std::end(UiNavigation::kSubmit))
+            used = submit();
+        if (used) return;
+    }
+    pressShortcut(key);
+}
+
+void UiInput::afterInput(Scene&) {
+    refreshFocus();
+    for (const std::string& key : engine().input.keysDown()) {
+        handleKey(key);
+        refreshFocus();
+    }
 }
 
 void UiInput::sceneEnding(Scene&) {

@@ -54,6 +54,18 @@ void UiSlider::refreshVisuals() {
     }
 }
 
+bool UiSlider::step(ScreenDirection way) {
+    if (!usable()) return false;
+    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool alongVertical = way == ScreenDirection::Up || way == ScreenDirection::Down;
+    if (vertical != alongVertical) return false;
+    const bool towardEnd = way == ScreenDirection::Right || way == ScreenDirection::Up;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const float n = normalizedValue() + ((towardEnd != reversed) ? 0.1f : -0.1f);
+    setNormalizedValue(math::clamp01(n));
+    return true;
+}
+
 void UiSlider::start() { refreshVisuals(); }
 
 void UiSlider::moveTo(Vec2 pixel) {

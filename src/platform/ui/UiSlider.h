@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/SceneEvent.h"
+#include "platform/ui/ScreenDirection.h"
 #include "platform/ui/UiSelectable.h"
 
 namespace sky {
@@ -35,6 +36,9 @@ public:
     void setNormalizedValue(float n) { setValue(minValue + (maxValue - minValue) * n); }
     // Brings the fill and handle in line with the value (after changing them by hand).
     void refreshVisuals();
+    // A keyboard step: a tenth of the range toward the direction when it runs along the slider.
+    // False (nothing changed) across it, or while not interactable.
+    bool step(ScreenDirection direction);
 
     void start() override;
     void onPointerDown(const PointerEvent& e) override;

@@ -6,6 +6,7 @@
 #include "platform/render/ScreenMetrics.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 
 namespace sky {
@@ -22,24 +23,50 @@ bool underAnotherCanvas(const Entity& e) {
     return false;
 }
 
-void collect(const Entity& e, std::vector<UiGraphic*>& out) {
-    if (!e.activeInHierarchy()) return;
-    for (UiGraphic* g : e.getComponents<UiGraphic>())
-        if (g->visible() && g->rect()) out.push_back(g);
-    for (Transform* child : e.transform().children()) collect(child->entity(), out);
-}
-
-} // namespace
-
-std::vector<UiGraphic*> UiSystem::drawList(const Scene& scene) {
+// Active entities under the canvases in draw order: root canvases by sort order, each depth first.
+template <class Visit>
+void walkInDrawOrder(const Scene& scene, Visit visit) {
     std::vector<const UiCanvas*> roots;
     for (auto& e : scene.entities())
         if (e->activeInHierarchy())
             if (auto* c = e->getComponent<UiCanvas>(); c && !underAnotherCanvas(*e)) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
+    auto walk = [&](auto& self, const Entity& e) -> void {
+        if (!e.activeInHierarchy()) return;
+        visit(e);
+        for (Transform* child : e.transform().children()) self(self, child->entity());
+    };
+    for (const UiCanvas* c : roots) walk(walk, c->entity());
+}
+
+} // namespace
+
+std::vector<UiGraphic*> UiSystem::drawList(const Scene& scene) {
     std::vector<UiGraphic*> out;
-    for (const UiCanvas* c : roots) collect(c->entity(), out);
+    walkInDrawOrder(scene, [&](const Entity& e) {
+        for (UiGraphic* g : e.getComponents<UiGraphic>())
+            if (g->visible() && g->rect()) out.push_back(g);
+    });
     return out;
+}
+
+std::vector<UiLayer*> UiSystem::layers(const Scene& scene) {
+    std::vector<UiLayer*> out;
+    walkInDrawOrder(scene, [&](const Entity& e) {
+        if (auto* l = e.getComponent<UiLayer>()) out.push_back(l);
+    });
+    return out;
+}
+
+UiLayer* UiSystem::topLayer(const Scene& scene) {
+    auto all = layers(scene);
+    return all.empty() ? nullptr : all.back();
+}
+
+UiLayer* UiSystem::layerOf(const Entity& e) {
+    for (const Transform* t = &e.transform(); t; t = t->parent())
+        if (auto* l = t->entity().getComponent<UiLayer>()) return l;
+    return nullptr;
 }
 
 std::vector<UiGraphic*> UiSystem::raycastAll(const Scene& scene, Vec2 pixel) {

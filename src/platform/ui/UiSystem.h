@@ -5,8 +5,10 @@
 
 namespace sky {
 
+class Entity;
 class Scene;
 class UiGraphic;
+class UiLayer;
 
 // Screen size and the canvases' draw order. Draw order: root canvases by sort order (creation order
 // among equals), and inside each the hierarchy depth first, parents before children and earlier
@@ -22,6 +24,12 @@ public:
     // Raycast targets containing the pixel (inside their clipping), top-most first.
     static std::vector<UiGraphic*> raycastAll(const Scene& scene, Vec2 pixel);
     static UiGraphic* raycast(const Scene& scene, Vec2 pixel);
+
+    // Active layers (dialogs, menus, cards) in draw order; the last one is on top and owns input.
+    static std::vector<UiLayer*> layers(const Scene& scene);
+    static UiLayer* topLayer(const Scene& scene);
+    // The nearest layer at or above the entity, or null.
+    static UiLayer* layerOf(const Entity& e);
 };
 
 } // namespace sky

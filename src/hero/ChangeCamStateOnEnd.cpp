@@ -1,0 +1,9 @@
+#include "hero/ChangeCamStateOnEnd.h"
+
+#include "hero/ManageCameraStates.h"
+#include "platform/Entity.h"
+#include "platform/animation/Animator.h"
+
+void ChangeCamStateOnEnd::onStateExit(sky::Animator& animator, const sky::StateInfo&) {
+    if (ManageCameraStates* cams = ManageCameraStates::forHero(animator.entity())) cams->ChangeCamState(state);
+}

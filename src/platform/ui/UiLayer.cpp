@@ -1,0 +1,7 @@
+#include "platform/ui/UiLayer.h"
+
+namespace sky {
+
+SKY_METHODS(UiLayer) {}
+
+} // namespace sky

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Webbing thugs: the web button enters aim; a press with a thug under the crosshair shoots a web
+# ball that binds it and counts it as a kill, so the harbour level (4 kills) completes once its
+# four thugs are webbed, with no blow struck.
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
+
+run_game trace hero_web_thugs --scene GamePlay --level 4
+
+python3 - "$src" "$work/trace.jsonl" <<'PY'
+import os, sys
+sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+from tracecheck import Trace
+t = Trace(sys.argv[2])
+
+started = t.at("hide", object="GameManager/ObjectiveDLG")
+aim = t.at("camera", started, state="WebShootAim")
+shots = t.where("anim", object="Hero", parameter="WebShoot", value=True)
+assert len(shots) == 4, f"four web shots, one per thug: {len(shots)}"
+assert all(s > aim for s in shots)
+assert not t.between("camera", aim + 1, shots[-1], state="Default"), "aim holds through the shots"
+assert not t.where("anim", object="Hero", parameter="WeakAttack"), "no blow is struck"
+complete = t.at("show", shots[-1], object="GameManager/LevelCompleteDLG")
+assert t[complete]["time"] - t[shots[-1]]["time"] < 3.5, "the fourth web completes the level"
+assert not t.where("log", message="Player Death")
+print("four thugs webbed, level complete")
+PY
