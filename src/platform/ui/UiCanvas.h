@@ -23,9 +23,6 @@ enum class UiScaleRule {
 class UiCanvas final : public Component {
     SKY_COMPONENT(UiCanvas, Component)
 public:
-    UiCanvas() = default;
-    UiCanvas(const UiCanvas&) = default;
-
     Vec2 referenceResolution{1280, 720};
     UiScaleRule scaleRule = UiScaleRule::Expand;
     float matchWidthOrHeight = 0.5f;
