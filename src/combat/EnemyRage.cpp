@@ -21,7 +21,7 @@ void EnemyRage::onDestroy() {
 }
 
 void EnemyRage::update() {
-    if (!enemyAI || enemyAI->isDead || rageOnce || !(temp > enemyAI->currentHealth)) return;
+    if (!enemyAI || enemyAI->isDead || *rageOnce || !(*temp > enemyAI->currentHealth)) return;
     rageOnce = true;
     if (anim) anim->setTrigger("Raged");
 }

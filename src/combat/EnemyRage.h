@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Entity.h"
 #include "platform/Ref.h"
 #include "platform/animation/Animator.h"
@@ -19,8 +20,8 @@ public:
 
     float healthToActivateRage = 20;
     // The armed threshold: 0 until setRage.
-    float temp = 0;
-    bool rageOnce = false;
+    sky::Fresh<float> temp;
+    sky::Fresh<bool> rageOnce;
     sky::Ref<sky::Entity> rageEffect;
     sky::kit::DamageRecord damage;
     sky::Ref<sky::kit::BrawlerAi> enemyAI;

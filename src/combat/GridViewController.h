@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Math.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -18,8 +19,8 @@ public:
 
     DraggedDirection draggedDir = DraggedDirection::Up;
     float timeToReset = 0.5f;
-    bool swipeHasValue = false;
-    float startTime = 0;
+    sky::Fresh<bool> swipeHasValue;
+    sky::Fresh<float> startTime;
 
     // A drag vector's direction: the larger axis wins, a tie goes to the vertical, zero is Down.
     static DraggedDirection directionOf(sky::Vec2 drag);

@@ -23,7 +23,7 @@ void LaserAttackActivator::onDestroy() {
 }
 
 void LaserAttackActivator::update() {
-    if (!enemyAI || enemyAI->isDead || onceAttack || !(temp > enemyAI->currentHealth)) return;
+    if (!enemyAI || enemyAI->isDead || *onceAttack || !(*temp > enemyAI->currentHealth)) return;
     if (QTE::instance) QTE::instance->StartQTE();
     onceAttack = true;
     LaserAttackStart();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Entity.h"
 #include "platform/Ref.h"
 #include "platform/character/BrawlerAi.h"
@@ -19,10 +20,10 @@ public:
 
     float healthToActivateRage = 20;
     // The armed threshold: 0 until setRage.
-    float temp = 0;
+    sky::Fresh<float> temp;
     sky::Ref<sky::Entity> DashEffect;
     sky::Ref<sky::Entity> laserParticle;
-    bool onceAttack = false;
+    sky::Fresh<bool> onceAttack;
     sky::Ref<sky::Entity> player;
     sky::Ref<sky::kit::BrawlerAi> enemyAI;
 

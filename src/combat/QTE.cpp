@@ -63,7 +63,7 @@ void QTE::showPrompt(bool shown) {
 }
 
 void QTE::fixedUpdate() {
-    if (!startedQTE) return;
+    if (!*startedQTE) return;
     checkSwipe();
     if (heroDown()) OverQTE();
 }

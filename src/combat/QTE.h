@@ -40,7 +40,7 @@ public:
     sky::Ref<sky::Entity> jumpBtn;
     sky::Ref<sky::Entity> playerPos;
     sky::Ref<sky::Animator> anim;
-    bool startedQTE = false;
+    sky::Fresh<bool> startedQTE;
 
     static inline QTE* instance = nullptr;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Ref.h"
 #include "platform/character/BrawlerAi.h"
 
@@ -13,7 +14,7 @@ public:
     static constexpr float kThreshold = 11;
 
     sky::Ref<sky::kit::BrawlerAi> enemyAI;
-    bool onetime = false;
+    sky::Fresh<bool> onetime;
 
     void start() override;
     void update() override;

@@ -36,11 +36,11 @@ void RoundRobinAttackActivator::onDestroy() {
 }
 
 void RoundRobinAttackActivator::update() {
-    if (enemyAI && !enemyAI->isDead && !rotatorOnce && enemyAI->currentHealth < kThreshold) {
+    if (enemyAI && !enemyAI->isDead && !*rotatorOnce && enemyAI->currentHealth < kThreshold) {
         rotatorOnce = true;
         RoundRobinAttackStart();
     }
-    if (!moveStarted) return;
+    if (!*moveStarted) return;
     transform().setLocalPosition(sky::Vec3(0));
     transform().setLocalEulerAngles({0, -90, 0});
     roundRobinPoint->transform().rotate({0, -(moveSpeed * sky::clock().deltaTime()), 0});

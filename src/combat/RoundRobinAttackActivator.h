@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Entity.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -31,8 +32,8 @@ public:
     sky::Ref<sky::Entity> player;
     sky::Ref<sky::kit::BrawlerAi> enemyAI;
     sky::Ref<sky::Animator> anim;
-    bool rotatorOnce = false;
-    bool moveStarted = false;
+    sky::Fresh<bool> rotatorOnce;
+    sky::Fresh<bool> moveStarted;
 
     static inline RoundRobinAttackActivator* instance = nullptr;
 

@@ -21,11 +21,11 @@ void freezeSpellActivator::onDestroy() {
 }
 
 void freezeSpellActivator::fixedUpdate() {
-    if (anim && anim->getBool("Nothing") && !isWebBallHit) {
+    if (anim && anim->getBool("Nothing") && !*isWebBallHit) {
         isWebBallHit = true;
         invoke("DoNothing", kStunSeconds);
     }
-    if (enemyAI && !enemyAI->isDead && !onceAttack && enemyAI->currentHealth < kThreshold) {
+    if (enemyAI && !enemyAI->isDead && !*onceAttack && enemyAI->currentHealth < kThreshold) {
         onceAttack = true;
         if (auto* qte = entity().getComponent<QTE>()) qte->StartQTE();
         FreezeSpellActivate();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Entity.h"
 #include "platform/Ref.h"
 #include "platform/animation/Animator.h"
@@ -20,8 +21,8 @@ public:
     sky::Ref<sky::Animator> anim;
     sky::Ref<sky::Entity> player;
     sky::Ref<sky::kit::BrawlerAi> enemyAI;
-    bool onceAttack = false;
-    bool isWebBallHit = false;
+    sky::Fresh<bool> onceAttack;
+    sky::Fresh<bool> isWebBallHit;
 
     static inline freezeSpellActivator* freezeSpell = nullptr;
 

@@ -5,7 +5,7 @@
 SKY_METHODS(laserDamager) {}
 
 void laserDamager::onTriggerEnter(sky::Collider& other) {
-    if (isLaserTouched || !bosshits::isHero(other)) return;
+    if (*isLaserTouched || !bosshits::isHero(other)) return;
     isLaserTouched = true;
     bosshits::hurtHero(other, damage);
 }

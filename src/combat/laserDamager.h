@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/character/DamageRecord.h"
 
 // The laser beam: a 100-point hit on the hero the first time he is inside it.
@@ -12,7 +13,7 @@ public:
     static constexpr int kBeamDamage = 100;
 
     sky::kit::DamageRecord damage;
-    bool isLaserTouched = false;
+    sky::Fresh<bool> isLaserTouched;
 
     void start() override { damage.damageValue = kBeamDamage; }
     void onTriggerEnter(sky::Collider& other) override;

@@ -5,7 +5,7 @@
 SKY_METHODS(roundRobinDamager) {}
 
 void roundRobinDamager::onTriggerEnter(sky::Collider& other) {
-    if (rounder || !bosshits::isHero(other)) return;
+    if (*rounder || !bosshits::isHero(other)) return;
     rounder = true;
     bosshits::hurtHero(other, damage);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/character/DamageRecord.h"
 
 // A hit volume of the spin attack: hurts the hero the first time he enters it, never again.
@@ -10,7 +11,7 @@ public:
     roundRobinDamager(const roundRobinDamager&) = default;
 
     sky::kit::DamageRecord damage;
-    bool rounder = false;
+    sky::Fresh<bool> rounder;
 
     void onTriggerEnter(sky::Collider& other) override;
 };

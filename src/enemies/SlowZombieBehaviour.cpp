@@ -30,7 +30,7 @@ void SlowZombieBehaviour::start() {
 
 void SlowZombieBehaviour::update() {
     if (heathBarTotal && tpc) heathBarTotal->transform().lookAt(tpc->transform());
-    if (isDead || !attackStarted || isPlayed) return;
+    if (*isDead || !*attackStarted || *isPlayed) return;
     isPlayed = true;
     if (!animalAudio || !attackSound) return;
     animalAudio->clip = attackSound;
@@ -40,8 +40,8 @@ void SlowZombieBehaviour::update() {
 
 void SlowZombieBehaviour::fixedUpdate() {
     updateBar();
-    if (animalHealth <= 0 && !isDead) die();
-    if (!attackStarted || !Player) return;
+    if (animalHealth <= 0 && !*isDead) die();
+    if (!*attackStarted || !Player) return;
     chaseOrAttack();
 }
 
@@ -107,7 +107,7 @@ void SlowZombieBehaviour::jumpAttack() {
 }
 
 sky::Routine SlowZombieBehaviour::attack(float seconds) {
-    if (isAttacking) co_return;
+    if (*isAttacking) co_return;
     isAttacking = true;
     jumpAttack();
     co_await sky::wait::seconds(seconds);
@@ -117,7 +117,7 @@ sky::Routine SlowZombieBehaviour::attack(float seconds) {
 void SlowZombieBehaviour::receiveAttack() {
     if (!(animalHealth > 0)) return;
     animalHealth -= damage;
-    if (!isPlayingHit) startRoutine(hitReaction());
+    if (!*isPlayingHit) startRoutine(hitReaction());
     startRoutine("hitEffect");
 }
 

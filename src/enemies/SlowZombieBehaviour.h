@@ -51,11 +51,11 @@ public:
     sky::Ref<sky::SoundSource> animalAudio;
     sky::Ref<sky::Entity> Player;
     sky::Ref<sky::Entity> tpc;
-    bool isDead = false;
-    bool attackStarted = false;
-    bool isPlayingHit = false;
-    bool isPlayed = false;
-    bool isAttacking = false;
+    sky::Fresh<bool> isDead;
+    sky::Fresh<bool> attackStarted;
+    sky::Fresh<bool> isPlayingHit;
+    sky::Fresh<bool> isPlayed;
+    sky::Fresh<bool> isAttacking;
 
     void start() override;
     void update() override;

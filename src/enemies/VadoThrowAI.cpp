@@ -24,7 +24,7 @@ void VadoThrowAI::update() {
     if (d < kCloseDistance) {
         root.lookAt(at * 2.0f - hero);
         if (anim) anim->setBool("Running", true);
-        if (!isRetreating) {
+        if (!*isRetreating) {
             isRetreating = true;
             startRoutine("GetAway");
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Entity.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -24,7 +25,7 @@ public:
     sky::Ref<sky::Entity> playerPos;
     sky::Vec3 randomFarPoint{0};
     sky::Ref<sky::Entity> farpPointVisual;
-    bool isRetreating = false;
+    sky::Fresh<bool> isRetreating;
 
     void start() override;
     void update() override;

@@ -8,7 +8,7 @@ SKY_METHODS(VadoTransformer) {}
 
 void VadoTransformer::update() {
     const auto* ai = entity().getComponent<sky::kit::BrawlerAi>();
-    if (transformVado || !ai || !(ai->currentHealth < kThreshold)) return;
+    if (*transformVado || !ai || !(ai->currentHealth < kThreshold)) return;
     if (!vado) {
         // Removing the fighter with nothing to replace it would silently lose an enemy.
         sky::log::warn("VadoTransformer on " + entity().path() + ": no brute set; the fighter stays");

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Entity.h"
 #include "platform/Ref.h"
 #include "platform/SceneEvent.h"
@@ -19,7 +20,7 @@ public:
     sky::Ref<sky::Entity> particleEffect;
     // Raised once, when the brute appears; the scene binds the lock-on's VadoAwake to it.
     sky::SceneEvent onVadoAwake;
-    bool transformVado = false;
+    sky::Fresh<bool> transformVado;
 
     void update() override;
 };

@@ -89,12 +89,12 @@ TEST_F(BossTest, TheSpinFiresBelowFiftyCirclesAroundWhereTheHeroStoodAndLetsGoAf
     ASSERT_EQ(spin->roundRobinPoint.get(), pivot);
     ai->currentHealth = 50;
     frames(3);
-    EXPECT_FALSE(spin->rotatorOnce) << "50 is not below 50";
+    EXPECT_FALSE(*spin->rotatorOnce) << "50 is not below 50";
 
     heroCtl->transform().setPosition({2, 0, 1});
     ai->currentHealth = 49.9f;
     frames(1);
-    ASSERT_TRUE(spin->moveStarted);
+    ASSERT_TRUE(*spin->moveStarted);
     EXPECT_TRUE(bossAnim->getBool("RoundRobinAttack"));
     EXPECT_FALSE(lock->LockTarget);
     EXPECT_FALSE(ai->enabled()) << "the controller does not chase from the pivot";
@@ -111,7 +111,7 @@ TEST_F(BossTest, TheSpinFiresBelowFiftyCirclesAroundWhereTheHeroStoodAndLetsGoAf
     EXPECT_FALSE(l3->activeSelf());
 
     seconds(2.9);
-    ASSERT_FALSE(spin->moveStarted);
+    ASSERT_FALSE(*spin->moveStarted);
     const Vec3 whereLeft = boss->transform().position();
     EXPECT_EQ(boss->transform().parent(), nullptr);
     EXPECT_TRUE(l3->activeSelf());
@@ -122,7 +122,7 @@ TEST_F(BossTest, TheSpinFiresBelowFiftyCirclesAroundWhereTheHeroStoodAndLetsGoAf
 
     ai->currentHealth = 10;
     frames(5);
-    EXPECT_FALSE(spin->moveStarted) << "the spin fires once per life";
+    EXPECT_FALSE(*spin->moveStarted) << "the spin fires once per life";
 }
 
 TEST_F(BossTest, EachSpinHitVolumeHurtsTheHeroOnceEver) {
@@ -136,7 +136,7 @@ TEST_F(BossTest, EachSpinHitVolumeHurtsTheHeroOnceEver) {
     });
     Collider& heroCollider = *heroCtl->entity().getComponent<Collider>();
     volume->onTriggerEnter(*other);
-    EXPECT_FALSE(volume->rounder) << "only the hero counts";
+    EXPECT_FALSE(*volume->rounder) << "only the hero counts";
     volume->onTriggerEnter(heroCollider);
     volume->onTriggerEnter(heroCollider);
     EXPECT_EQ(heroCtl->currentHealth, 970);
@@ -156,11 +156,11 @@ TEST_F(BossTest, TheLaserWaitsUntilArmedThenDashesOpensTheLatestPromptAndItsBeam
     });
     ai->currentHealth = 10;
     seconds(1.9);
-    EXPECT_FALSE(laser->onceAttack) << "inert for its first 2 seconds";
-    EXPECT_EQ(laser->temp, 0);
+    EXPECT_FALSE(*laser->onceAttack) << "inert for its first 2 seconds";
+    EXPECT_EQ(*laser->temp, 0);
     seconds(0.2);
-    ASSERT_TRUE(laser->onceAttack);
-    EXPECT_TRUE(prompt->startedQTE);
+    ASSERT_TRUE(*laser->onceAttack);
+    EXPECT_TRUE(*prompt->startedQTE);
     EXPECT_TRUE(bossAnim->getBool("LaserAttack"));
     EXPECT_NEAR(boss->transform().position().x, 5, 1e-5f);
 
@@ -195,10 +195,10 @@ TEST_F(BossTest, TheBlastWaitsThreeSecondsFiresOnceAndHurtsTheHeroWhereverHeIs) 
     heroCtl->transform().setPosition({40, 0, -30});
     ai->currentHealth = 20;
     seconds(3.2);
-    EXPECT_FALSE(rage->rageOnce) << "20 is not below 20";
+    EXPECT_FALSE(*rage->rageOnce) << "20 is not below 20";
     ai->currentHealth = 19;
     frames(1);
-    EXPECT_TRUE(rage->rageOnce);
+    EXPECT_TRUE(*rage->rageOnce);
     EXPECT_TRUE(bossAnim->getBool("Raged"));
     RageAnimParticle hook;
     hook.onStateEnter(*bossAnim, combattest::stateAt(0, 1));
@@ -228,10 +228,10 @@ TEST_F(BossTest, ABossKilledOutrightUsesNoSpecialAttack) {
     ai->takeDamage(kit::DamageRecord(500));
     ASSERT_TRUE(ai->isDead);
     seconds(3.5);
-    EXPECT_FALSE(spin->rotatorOnce);
-    EXPECT_FALSE(laser->onceAttack) << "armed, but the boss is dead";
-    EXPECT_FALSE(rage->rageOnce);
-    EXPECT_FALSE(freeze->onceAttack);
+    EXPECT_FALSE(*spin->rotatorOnce);
+    EXPECT_FALSE(*laser->onceAttack) << "armed, but the boss is dead";
+    EXPECT_FALSE(*rage->rageOnce);
+    EXPECT_FALSE(*freeze->onceAttack);
     EXPECT_FALSE(combatInput->lockInput) << "a dead boss freezes nobody";
 }
 
@@ -269,7 +269,7 @@ protected:
     void cast() {
         ai->currentHealth = 39;
         frames(1);
-        ASSERT_TRUE(spell->onceAttack);
+        ASSERT_TRUE(*spell->onceAttack);
     }
     UiImage* area = nullptr;
     QTE* prompt = nullptr;
@@ -281,10 +281,10 @@ TEST_F(FreezeTest, BelowFortyTheSpellLocksTheHeroUntilTheIceMelts) {
     buildFreeze();
     ai->currentHealth = 40;
     frames(3);
-    EXPECT_FALSE(spell->onceAttack);
+    EXPECT_FALSE(*spell->onceAttack);
     cast();
     EXPECT_TRUE(bossAnim->getBool("FreezeSpell"));
-    EXPECT_TRUE(prompt->startedQTE) << "the boss's own prompt opens";
+    EXPECT_TRUE(*prompt->startedQTE) << "the boss's own prompt opens";
     EXPECT_TRUE(combatInput->lockInput);
     EXPECT_TRUE(ice_->freezeSpellParticle->activeSelf());
     EXPECT_NEAR(boss->transform().forward().z, -1, 1e-5f) << "the boss faces the hero";
@@ -309,7 +309,7 @@ TEST_F(FreezeTest, AnUpSwipeBreaksTheIceAtOnceAndTheLaterMeltIsHarmless) {
     EXPECT_FALSE(combatInput->lockInput);
     EXPECT_TRUE(ice_->iceBreakEffect->activeSelf());
     EXPECT_FALSE(ice_->iceFreezeEffect->activeSelf());
-    EXPECT_FALSE(prompt->startedQTE);
+    EXPECT_FALSE(*prompt->startedQTE);
     seconds(3.5);
     EXPECT_FALSE(combatInput->lockInput);
 }
@@ -318,12 +318,12 @@ TEST_F(FreezeTest, AWebBallStunOfTheBossEndsFiveSecondsAfterItWasNoticed) {
     buildFreeze();
     bossAnim->setBool("Nothing", true);
     frames(1);
-    EXPECT_TRUE(spell->isWebBallHit);
+    EXPECT_TRUE(*spell->isWebBallHit);
     seconds(4.9);
     EXPECT_TRUE(bossAnim->getBool("Nothing"));
     seconds(0.2);
     EXPECT_FALSE(bossAnim->getBool("Nothing"));
-    EXPECT_FALSE(spell->isWebBallHit);
+    EXPECT_FALSE(*spell->isWebBallHit);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(BruteTest, ACloseHeroMakesTheBruteTurnAwayAndRetreatFourUnitsAlongXAtMost
             EXPECT_NEAR(f.z, c.expectedForwardZ, 1e-5f) << c.distance;
             EXPECT_TRUE(vado->getComponent<Animator>()->getBool("Running"));
         }
-        EXPECT_EQ(move->isRetreating, c.retreats) << c.distance;
+        EXPECT_EQ(*move->isRetreating, c.retreats) << c.distance;
         EXPECT_EQ(logLines("away"), c.retreats ? 1 : 0) << c.distance;
         if (!c.retreats) continue;
         EXPECT_NEAR(math::distance(move->randomFarPoint, Vec3(4, 0, c.distance)), 0, 1e-5f);

@@ -76,7 +76,7 @@ TEST_F(SpecialPrefabTest, AZombieWalksUpBitesAndFallsToThreeBlows) {
         intake->takeDamage(kit::DamageRecord(15));
         frames(1);
     }
-    EXPECT_TRUE(zombie->isDead);
+    EXPECT_TRUE(*zombie->isDead);
     EXPECT_EQ(deaths, 1);
     const float after = heroCtl->currentHealth;
     seconds(2);

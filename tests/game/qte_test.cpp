@@ -123,16 +123,16 @@ TEST_F(QteTest, TheTagsAreFoundAndThePromptShowsOnlyTheChosenArrowsThenHidesAfte
     EXPECT_EQ(QTE::instance, qte);
 
     qte->StartQTE();
-    EXPECT_TRUE(qte->startedQTE);
+    EXPECT_TRUE(*qte->startedQTE);
     EXPECT_TRUE(promptShown());
     EXPECT_TRUE(up->enabled() && left->enabled() && right->enabled());
     EXPECT_TRUE(caption->activeSelf());
     EXPECT_FALSE(down->enabled()) << "an arrow whose flag is clear stays hidden";
 
     seconds(4.9);
-    EXPECT_TRUE(qte->startedQTE);
+    EXPECT_TRUE(*qte->startedQTE);
     seconds(0.2);
-    EXPECT_FALSE(qte->startedQTE);
+    EXPECT_FALSE(*qte->startedQTE);
     EXPECT_FALSE(promptShown() || up->enabled() || left->enabled() || right->enabled());
     EXPECT_FALSE(caption->activeSelf());
     qte->OverQTE();   // closing a closed event is harmless
@@ -153,7 +153,7 @@ TEST_F(QteTest, ASwipeOnTheShownAreaDivesOnceAndClosesTheEventInTheSameStep) {
         qte->fixedUpdate();
         EXPECT_TRUE(heroAnim->getBool(c.trigger)) << c.trigger;
         EXPECT_FALSE(heroAnim->getBool(c.other)) << c.trigger;
-        EXPECT_FALSE(qte->startedQTE) << c.trigger;
+        EXPECT_FALSE(*qte->startedQTE) << c.trigger;
         EXPECT_FALSE(promptShown()) << c.trigger;
         heroAnim->resetTrigger(c.trigger);
         qte->fixedUpdate();
@@ -175,10 +175,10 @@ TEST_F(QteTest, AMouseDragAndAnArrowKeyReachTheDetectorWhileThePromptIsShown) {
     ui().pointerMove(8, centre + Vec2(-30, 5));
     ui().pointerUp(8, centre + Vec2(-200, 40));
     EXPECT_EQ(detector->draggedDir, Dir::Left);
-    EXPECT_TRUE(detector->swipeHasValue);
+    EXPECT_TRUE(*detector->swipeHasValue);
     seconds(0.6);
     EXPECT_EQ(detector->draggedDir, Dir::None) << "a swipe expires after timeToReset";
-    EXPECT_FALSE(detector->swipeHasValue);
+    EXPECT_FALSE(*detector->swipeHasValue);
     EXPECT_TRUE(heroAnim->getBool("DiveLeft"));
 
     build();
@@ -187,7 +187,7 @@ TEST_F(QteTest, AMouseDragAndAnArrowKeyReachTheDetectorWhileThePromptIsShown) {
     frames(2);
     input().releaseKey("right");
     EXPECT_TRUE(heroAnim->getBool("DiveRight")) << "the arrow keys and d-pad answer the prompt";
-    EXPECT_FALSE(qte->startedQTE);
+    EXPECT_FALSE(*qte->startedQTE);
 }
 
 TEST_F(QteTest, AnUpSwipeInTheFreezeEventBreaksTheIceAndClosesTheEvent) {
@@ -199,7 +199,7 @@ TEST_F(QteTest, AnUpSwipeInTheFreezeEventBreaksTheIceAndClosesTheEvent) {
     frames(2);
     EXPECT_FALSE(combatInput->lockInput);
     EXPECT_TRUE(ice_->iceBreakEffect->activeSelf());
-    EXPECT_FALSE(qte->startedQTE);
+    EXPECT_FALSE(*qte->startedQTE);
     EXPECT_EQ(jumps, 0) << "breaking the ice is not a jump";
 }
 
@@ -211,7 +211,7 @@ TEST_F(QteTest, AnUpSwipeJumpsEveryPhysicsStepUntilItExpiresUnlessJumpOnceIsSet)
     qte->fixedUpdate();
     EXPECT_EQ(jumps, 2);
     EXPECT_EQ(heroAnim->getInt("id"), 0) << "the combo move is cleared for the jump";
-    EXPECT_TRUE(qte->startedQTE) << "a jump keeps the event open";
+    EXPECT_TRUE(*qte->startedQTE) << "a jump keeps the event open";
     seconds(1);
     const int afterExpiry = jumps;
     EXPECT_GT(afterExpiry, 10);
@@ -223,7 +223,7 @@ TEST_F(QteTest, AnUpSwipeJumpsEveryPhysicsStepUntilItExpiresUnlessJumpOnceIsSet)
     ASSERT_TRUE(ui().swipe(ScreenDirection::Up, &area->entity()));
     frames(5);
     EXPECT_EQ(jumps, 0);
-    EXPECT_TRUE(qte->startedQTE);
+    EXPECT_TRUE(*qte->startedQTE);
 }
 
 TEST_F(QteTest, ADownSwipeDoesNothingAndTheHerosDeathClosesTheEvent) {
@@ -231,11 +231,11 @@ TEST_F(QteTest, ADownSwipeDoesNothingAndTheHerosDeathClosesTheEvent) {
     qte->StartQTE();
     ASSERT_TRUE(ui().swipe(ScreenDirection::Down, &area->entity()));
     frames(3);
-    EXPECT_TRUE(qte->startedQTE);
+    EXPECT_TRUE(*qte->startedQTE);
     EXPECT_FALSE(heroAnim->getBool("DiveLeft") || heroAnim->getBool("DiveRight"));
     heroCtl->currentHealth = 0;
     frames(2);
-    EXPECT_FALSE(qte->startedQTE);
+    EXPECT_FALSE(*qte->startedQTE);
     EXPECT_FALSE(promptShown());
 }
 
@@ -250,13 +250,13 @@ TEST_F(QteTest, TheActivatorOpensTheEventOnceBelowElevenHealth) {
     enemy.addComponent<QTEActivator>();
     ai->currentHealth = 11;
     frames(3);
-    EXPECT_FALSE(own->startedQTE) << "11 is not below 11";
+    EXPECT_FALSE(*own->startedQTE) << "11 is not below 11";
     ai->currentHealth = 10.9f;
     frames(1);
-    EXPECT_TRUE(own->startedQTE);
+    EXPECT_TRUE(*own->startedQTE);
     own->OverQTE();
     frames(3);
-    EXPECT_FALSE(own->startedQTE) << "the activator opens the event once";
+    EXPECT_FALSE(*own->startedQTE) << "the activator opens the event once";
 }
 
 } // namespace
@@ -292,7 +292,7 @@ TEST_F(QteTest, TheBuiltPromptIsHiddenUntilAnEventOpensAndItsAreaTakesTheSwipes)
     ASSERT_TRUE(ui().swipe(ScreenDirection::Left, area));
     frames(2);
     EXPECT_TRUE(heroAnim->getBool("DiveLeft"));
-    EXPECT_FALSE(laser->startedQTE);
+    EXPECT_FALSE(*laser->startedQTE);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ protected:
 TEST_F(ZombieTest, ThreeHitsKillAndTheBarFollowsTheHealth) {
     build();
     EXPECT_EQ(starts, 1);
-    EXPECT_TRUE(zombie->attackStarted);
+    EXPECT_TRUE(*zombie->attackStarted);
     EXPECT_FLOAT_EQ(agent->speed(), 1.8f);
     EXPECT_FALSE(agent->autoBraking());
     frames(1);
@@ -61,11 +61,11 @@ TEST_F(ZombieTest, ThreeHitsKillAndTheBarFollowsTheHealth) {
         frames(1);
         EXPECT_NEAR(barX(), bar, 1e-5f);
     }
-    EXPECT_TRUE(zombie->isDead) << "the third hit kills";
+    EXPECT_TRUE(*zombie->isDead) << "the third hit kills";
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(anim->getBool("Running") || anim->getBool("Attacking"));
     EXPECT_FALSE(agent->enabled());
-    EXPECT_FALSE(zombie->attackStarted);
+    EXPECT_FALSE(*zombie->attackStarted);
 
     zombie->receiveAttack();
     frames(2);
@@ -78,9 +78,9 @@ TEST_F(ZombieTest, ThreeHitsKillAndTheBarFollowsTheHealth) {
 TEST_F(ZombieTest, AHeadAttackKillsInTheNextPhysicsStep) {
     build();
     zombie->HeadAttack();
-    EXPECT_FALSE(zombie->isDead);
+    EXPECT_FALSE(*zombie->isDead);
     frames(1);
-    EXPECT_TRUE(zombie->isDead);
+    EXPECT_TRUE(*zombie->isDead);
     EXPECT_EQ(deaths, 1);
 }
 
@@ -130,6 +130,25 @@ TEST_F(ZombieTest, ABiteHurtsTheHerosHealthWithoutAHitReaction) {
     build();
     zombie->bloodSFX();
     EXPECT_FLOAT_EQ(heroHealth->currentHealth, 93);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZombieTest, ACopyOfADeadZombieStartsAlive) {
+    build();
+    zombie->animalHealth = 100;
+    zombie->HeadAttack();
+    frames(1);
+    ASSERT_TRUE(*zombie->isDead);
+    zombie->animalHealth = 100;
+    sky::Entity& copy = sky::engine().scene()->instantiate(zombie->entity());
+    frames(2);
+    auto* second = copy.getComponent<SlowZombieBehaviour>();
+    EXPECT_FALSE(*second->isDead);
+    EXPECT_TRUE(*second->attackStarted);
+    EXPECT_EQ(starts, 2);
 }
 
 } // namespace
