@@ -15,6 +15,8 @@ public:
     sky::kit::DamageRecord damage;
     sky::Fresh<bool> isLaserTouched;
 
-    void start() override { damage.damageValue = kBeamDamage; }
+    // On waking, not at start: the hero may already stand in the beam in its first physics step,
+    // which comes before the beam's start.
+    void awake() override { damage.damageValue = kBeamDamage; }
     void onTriggerEnter(sky::Collider& other) override;
 };
