@@ -136,9 +136,22 @@ void SceneCollector::collect(Scene& scene, RenderFrame& frame, float dt, double 
     poser_.endFrame();
 }
 
+namespace {
+
+// Every camera draws the whole screen, so the one drawn last is what shows: the main camera, or an
+// active camera of a higher depth over it (a cut-in such as the hero's rage camera).
+ViewCamera* viewingCamera(Scene& scene) {
+    ViewCamera* best = ViewCamera::main(scene);
+    for (ViewCamera* c : scene.findObjectsOfType<ViewCamera>())
+        if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    return best;
+}
+
+} // namespace
+
 void SceneCollector::camera(Scene& scene, RenderFrame& frame) {
     const float aspect = static_cast<float>(ScreenMetrics::width()) / static_cast<float>(std::max(1, ScreenMetrics::height()));
-    if (ViewCamera* cam = ViewCamera::main(scene)) {
+    if (ViewCamera* cam = viewingCamera(scene)) {
         frame.view = cam->viewMatrix();
         frame.projection = cam->projectionMatrix();
         frame.cameraPosition = cam->transform().position();
