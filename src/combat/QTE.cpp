@@ -3,7 +3,6 @@
 #include "combat/GridViewController.h"
 #include "combat/freezer.h"
 #include "platform/Scene.h"
-#include "platform/Trace.h"
 #include "platform/character/HeroController.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/VirtualButton.h"
