@@ -469,6 +469,7 @@ void buildGamePlay(Scene& scene) {
     }
     if (auto* controller = hero.hero->getComponent<sky::kit::HeroController>())
         controller->onDead.bind(levels, &GameLevels::PlayerDead);
+    gm.ReviveCallBack.bind(levels, &GameLevels::PlayerRevived);
 }
 
 } // namespace content

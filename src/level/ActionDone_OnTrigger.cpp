@@ -15,8 +15,8 @@ void ActionDone_OnTrigger::onTriggerEnter(sky::Collider& other) {
         const int enemyLayer = sky::Layers::fromName("Enemy");
         if (enemyLayer < 0 || e.layer != enemyLayer || e.tag != "Enemy") return;
     }
-    if (completed) return;
-    completed = true;
+    if (*completed) return;
+    *completed = true;
     InvokeCallBack();
 }
 

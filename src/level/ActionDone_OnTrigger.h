@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/SceneEvent.h"
 
 // A one-shot trigger: the first qualifying collider raises onTrigger, and the trigger goes a
@@ -7,14 +8,11 @@
 class ActionDone_OnTrigger : public sky::Behaviour {
     SKY_COMPONENT(ActionDone_OnTrigger, sky::Behaviour)
 public:
-    ActionDone_OnTrigger() = default;
-    ActionDone_OnTrigger(const ActionDone_OnTrigger& o)
-        : sky::Behaviour(o), onTrigger(o.onTrigger), checkLayer(o.checkLayer) {}
-
     sky::SceneEvent onTrigger;
     // Only enemies count: objects on the layer named "Enemy" and tagged "Enemy".
     bool checkLayer = false;
-    bool completed = false;
+    // A copy has not fired yet.
+    sky::Fresh<bool> completed;
 
     // Raises onTrigger, then destroys the trigger's object after 1 second.
     void InvokeCallBack();

@@ -6,7 +6,7 @@
 SKY_METHODS(CheckpointParticleOff) {}
 
 void CheckpointParticleOff::onTriggerEnter(sky::Collider& other) {
-    if (once || other.entity().tag != "Player") return;
-    once = true;
+    if (*once || other.entity().tag != "Player") return;
+    *once = true;
     entity().setActive(false);
 }

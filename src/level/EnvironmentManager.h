@@ -9,9 +9,6 @@
 class EnvironmentManager : public sky::Behaviour {
     SKY_COMPONENT(EnvironmentManager, sky::Behaviour)
 public:
-    EnvironmentManager() = default;
-    EnvironmentManager(const EnvironmentManager&) = default;
-
     // Indexed like the levels; several entries may share one object.
     std::vector<sky::Ref<sky::Entity>> EnvForLevel;
 

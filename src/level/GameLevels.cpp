@@ -5,7 +5,10 @@
 #include "platform/Log.h"
 #include "state/GameConstants.h"
 
-SKY_METHODS(GameLevels) { m.add("PlayerDead", static_cast<void (GameLevels::*)()>(&GameLevels::PlayerDead)); }
+SKY_METHODS(GameLevels) {
+    m.add("PlayerDead", static_cast<void (GameLevels::*)()>(&GameLevels::PlayerDead));
+    m.add("PlayerRevived", &GameLevels::PlayerRevived);
+}
 
 void GameLevels::start() {
     for (auto& mission : Missions)
@@ -22,14 +25,18 @@ void GameLevels::start() {
                         " is out of range; playing level index " + std::to_string(GameConstants::LEVELNO < 0 ? 0 : last));
         GameConstants::LEVELNO = GameConstants::LEVELNO < 0 ? 0 : last;
     }
-    currentLevel = Missions[static_cast<size_t>(GameConstants::LEVELNO)];
-    if (Level* level = currentLevel.get()) level->entity().setActive(true);
+    *currentLevel = Missions[static_cast<size_t>(GameConstants::LEVELNO)];
+    if (Level* level = currentLevel->get()) level->entity().setActive(true);
     else sky::log::error("GameLevels: level index " + std::to_string(GameConstants::LEVELNO) + " has no level");
 }
 
 void GameLevels::PlayerDead(sky::Entity* /*player*/) {
     sky::log::debug("Player Death");
-    if (Level* level = currentLevel.get()) level->LevelFailCallBack.raise();
+    if (Level* level = currentLevel->get()) level->LevelFailCallBack.raise();
 }
 
 void GameLevels::PlayerDead() { PlayerDead(nullptr); }
+
+void GameLevels::PlayerRevived() {
+    if (Level* level = currentLevel->get()) level->OnRevive();
+}

@@ -44,26 +44,18 @@ SKY_METHODS(GameManager) {
     m.add("CompleteReward", &GameManager::CompleteReward);
 }
 
-GameManager::GameManager(const GameManager& o)
-    : sky::Behaviour(o), PlayerControls(o.PlayerControls), ObjectiveDLG(o.ObjectiveDLG), PauseDLG(o.PauseDLG),
-      LevelCompleteDLG(o.LevelCompleteDLG), LevelFailDLG(o.LevelFailDLG), RateUSDLG(o.RateUSDLG),
-      RevivePanel(o.RevivePanel), MiniMap(o.MiniMap), Loading(o.Loading), NextButton(o.NextButton),
-      FadePanel(o.FadePanel), ObjectiveText(o.ObjectiveText), WaitBeforeLF(o.WaitBeforeLF),
-      WaitBeforeLC(o.WaitBeforeLC), DefaultFailReason(o.DefaultFailReason),
-      ButtonClickAudioSource(o.ButtonClickAudioSource) {}
-
 // ---- life ----
 
 void GameManager::onEnable() {
-    subscribedTo_ = &sky::AdService::current();
-    rewardSubscription_ = subscribedTo_->subscribeRewardedCompleted(*this, &GameManager::CompleteReward);
+    *subscribedTo_ = &sky::AdService::current();
+    *rewardSubscription_ = (*subscribedTo_)->subscribeRewardedCompleted(*this, &GameManager::CompleteReward);
 }
 
 void GameManager::onDisable() {
     // Only the service it subscribed to; a replaced service took its handlers with it.
-    if (subscribedTo_ && subscribedTo_ == &sky::AdService::current())
-        subscribedTo_->unsubscribeRewardedCompleted(rewardSubscription_);
-    subscribedTo_ = nullptr;
+    if (*subscribedTo_ && *subscribedTo_ == &sky::AdService::current())
+        (*subscribedTo_)->unsubscribeRewardedCompleted(*rewardSubscription_);
+    *subscribedTo_ = nullptr;
 }
 
 void GameManager::onDestroy() {
@@ -72,8 +64,8 @@ void GameManager::onDestroy() {
 
 void GameManager::start() {
     instance = this;
-    revived = false;
-    GamePlaySound = entity().getComponent<sky::SoundSource>();
+    *revived = false;
+    *GamePlaySound = entity().getComponent<sky::SoundSource>();
     HideControlls();
     ClearCanvas();
     GameConstants::isGameOver = false;
@@ -95,7 +87,7 @@ void GameManager::ClickSound() {
 }
 
 void GameManager::PlayGameSound() {
-    sky::SoundSource* s = GamePlaySound.get();
+    sky::SoundSource* s = GamePlaySound->get();
     if (!s) return;
     // A paused track goes on where it stopped.
     if (s->isPaused()) s->unpause();
@@ -120,8 +112,8 @@ void GameManager::SetObjectiveString(std::string obj) {
     sky::UiText* text = ObjectiveText.get();
     if (!text) return;
     // A new objective replaces one still being typed.
-    stopRoutine(typingRoutine_);
-    if (sky::engine().prefs().hasKey(GameConstants::DemoPref)) typingRoutine_ = startRoutine(TypeObjective(std::move(obj)));
+    stopRoutine(*typingRoutine_);
+    if (sky::engine().prefs().hasKey(GameConstants::DemoPref)) *typingRoutine_ = startRoutine(TypeObjective(std::move(obj)));
     else text->setText(std::move(obj));
 }
 
@@ -145,7 +137,7 @@ sky::Routine GameManager::TypeObjective(std::string text) {
 void GameManager::Pause() {
     ClickSound();
     MuteAllAudio();
-    if (sky::SoundSource* s = GamePlaySound.get()) s->pause();
+    if (sky::SoundSource* s = GamePlaySound->get()) s->pause();
     sky::clock().setTimeScale(0);
     Show(PauseDLG, true);
 }
@@ -203,9 +195,9 @@ void GameManager::RateUsLater() {
 
 void GameManager::ComboScreenPress() {
     MuteAllAudio();
-    if (sky::SoundSource* s = GamePlaySound.get()) s->pause();
+    if (sky::SoundSource* s = GamePlaySound->get()) s->pause();
     sky::clock().setTimeScale(0);
-    directGameply = true;
+    *directGameply = true;
 }
 
 void GameManager::MuteAllAudio() { sky::AudioSystem::muteAll(scene(), true); }
@@ -249,17 +241,19 @@ sky::Routine GameManager::CompleteSequence(float wait) {
     if (GameConstants::LEVELNO == kLastLevel) Show(NextButton, false);
     co_await sky::wait::seconds(wait);
     MuteAllAudio();
-    if (sky::SoundSource* s = GamePlaySound.get()) s->stop();
+    if (sky::SoundSource* s = GamePlaySound->get()) s->stop();
     Show(LevelCompleteDLG, true);
     auto& prefs = sky::engine().prefs();
     const int completed = prefs.getInt(GameConstants::LevelCountPref, 0);
     // A count past the cycle (an older save) prompts too rather than never again.
     if (completed >= kRatePromptEvery - 1) {
-        prefs.setInt(GameConstants::LevelCountPref, 0);
         if (prefs.getInt(GameConstants::RateUsPref, 0) != -1) {
             co_await sky::wait::seconds(wait);
             Show(RateUSDLG, true);
         }
+        // Only once the prompt is up: a player who leaves before it keeps the count, and the
+        // prompt comes with the next completion.
+        prefs.setInt(GameConstants::LevelCountPref, 0);
     } else {
         prefs.setInt(GameConstants::LevelCountPref, completed + 1);
     }
@@ -270,12 +264,12 @@ sky::Routine GameManager::CompleteSequence(float wait) {
 
 void GameManager::LevelFailed() {
     if (GameConstants::isGameOver) return;
-    if (!revived) {
+    if (!*revived) {
         // One offer at a time: a second report while it is pending (the hero dying in the
         // water) must not stack another.
-        if (reviveOffer_) return;
-        reviveOffer_ = true;
-        offerRoutine_ = startRoutine(ReviveOfferRoutine());
+        if (*reviveOffer_) return;
+        *reviveOffer_ = true;
+        *offerRoutine_ = startRoutine(ReviveOfferRoutine());
         return;
     }
     GameConstants::isGameOver = true;
@@ -303,8 +297,8 @@ void GameManager::ShowRewaredVideo() { sky::AdService::current().showRewardedVid
 
 void GameManager::DontRevive() {
     if (GameConstants::isGameOver) return;
-    reviveOffer_ = false;
-    stopRoutine(offerRoutine_);
+    *reviveOffer_ = false;
+    stopRoutine(*offerRoutine_);
     sky::clock().setTimeScale(1);
     Show(RevivePanel, false);
     GameConstants::isGameOver = true;
@@ -314,17 +308,18 @@ void GameManager::DontRevive() {
 void GameManager::CompleteReward() {
     // Only the revive's video pays for a revive; a video finishing at any other moment must not
     // unfreeze a paused game or revive a living hero.
-    if (!reviveOffer_ || GameConstants::isGameOver) {
+    if (!*reviveOffer_ || GameConstants::isGameOver) {
         sky::log::info("GameManager: rewarded video completed with no revive on offer");
         return;
     }
-    reviveOffer_ = false;
-    stopRoutine(offerRoutine_);
+    *reviveOffer_ = false;
+    stopRoutine(*offerRoutine_);
     sky::clock().setTimeScale(1);
     ReviveHero();
     GameManager* current = instance ? instance : this;
     Show(current->RevivePanel, false);
-    revived = true;
+    *revived = true;
+    ReviveCallBack.raise();
 }
 
 void GameManager::ReviveHero() {
@@ -334,9 +329,9 @@ void GameManager::ReviveHero() {
 }
 
 void GameManager::WithdrawReviveOffer() {
-    if (!reviveOffer_) return;
-    reviveOffer_ = false;
-    stopRoutine(offerRoutine_);
+    if (!*reviveOffer_) return;
+    *reviveOffer_ = false;
+    stopRoutine(*offerRoutine_);
     if (sky::Entity* panel = RevivePanel.get(); panel && panel->activeSelf()) sky::clock().setTimeScale(1);
 }
 
@@ -345,7 +340,7 @@ sky::Routine GameManager::FailedSequence(float wait) {
     ClearCanvas();
     co_await sky::wait::seconds(wait);
     MuteAllAudio();
-    if (sky::SoundSource* s = GamePlaySound.get()) s->stop();
+    if (sky::SoundSource* s = GamePlaySound->get()) s->stop();
     Show(LevelFailDLG, true);
     sky::AdService::current().showInterstitial(kInterstitialPlacement);
 }
@@ -354,8 +349,8 @@ sky::Routine GameManager::FailedSequence(float wait) {
 
 void GameManager::Fade(float duration, FadeType fadeType) {
     // A new fade takes the panel over from one still running.
-    stopRoutine(fadeRoutine_);
-    fadeRoutine_ = startRoutine(FadeRoutine(2 * duration, fadeType));
+    stopRoutine(*fadeRoutine_);
+    *fadeRoutine_ = startRoutine(FadeRoutine(2 * duration, fadeType));
 }
 
 void GameManager::Fade(float duration) { Fade(duration, FadeType::Auto); }

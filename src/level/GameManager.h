@@ -4,8 +4,10 @@
 #include "level/LevelEnums.h"
 #include "platform/Behaviour.h"
 #include "platform/Entity.h"
+#include "platform/Fresh.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/SceneEvent.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -23,10 +25,6 @@ enum class FadeType : int { Auto = 0, In = 1, Out = 2 };
 class GameManager : public sky::Behaviour {
     SKY_COMPONENT(GameManager, sky::Behaviour)
 public:
-    GameManager() = default;
-    // Configuration only: the copy has not started, revived or subscribed to anything.
-    GameManager(const GameManager& o);
-
     static inline GameManager* instance = nullptr;
 
     sky::Ref<sky::Entity> PlayerControls;
@@ -47,12 +45,16 @@ public:
     float WaitBeforeLF = 2;
     // Seconds of scaled time between completion and the complete dialog.
     float WaitBeforeLC = 2;
-    bool revived = false;
+    // A copy has not started, revived or subscribed to anything.
+    sky::Fresh<bool> revived;
     // The combo screen was opened from play and has frozen the game.
-    bool directGameply = false;
-    sky::Ref<sky::SoundSource> GamePlaySound;
+    sky::Fresh<bool> directGameply;
+    sky::Fresh<sky::Ref<sky::SoundSource>> GamePlaySound;
     FailReason DefaultFailReason = FailReason::Death;
     sky::Ref<sky::SoundSource> ButtonClickAudioSource;
+    // Raised after a revive, so the level can give back what the failure took (a countdown that
+    // ran out starts again).
+    sky::SceneEvent ReviveCallBack;
 
     void StartGame();
     void HideObjective();
@@ -82,7 +84,7 @@ public:
     void CompleteReward();
 
     // A revive offer is waiting to show or showing.
-    bool reviveOfferOpen() const { return reviveOffer_; }
+    bool reviveOfferOpen() const { return *reviveOffer_; }
 
     void onEnable() override;
     void start() override;
@@ -101,10 +103,10 @@ private:
     void WithdrawReviveOffer();
     static void Show(const sky::Ref<sky::Entity>& e, bool on);
 
-    bool reviveOffer_ = false;
-    sky::RoutineHandle offerRoutine_;
-    sky::RoutineHandle typingRoutine_;
-    sky::RoutineHandle fadeRoutine_;
-    sky::AdService* subscribedTo_ = nullptr;
-    int rewardSubscription_ = 0;
+    sky::Fresh<bool> reviveOffer_;
+    sky::Fresh<sky::RoutineHandle> offerRoutine_;
+    sky::Fresh<sky::RoutineHandle> typingRoutine_;
+    sky::Fresh<sky::RoutineHandle> fadeRoutine_;
+    sky::Fresh<sky::AdService*> subscribedTo_;
+    sky::Fresh<int> rewardSubscription_;
 };

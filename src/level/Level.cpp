@@ -18,14 +18,8 @@ SKY_METHODS(Level) {
     m.add("OnTaskFailed", &Level::OnTaskFailed);
     m.add("OnDeath", &Level::OnDeath);
     m.add("OnTimeUp", &Level::OnTimeUp);
+    m.add("OnRevive", &Level::OnRevive);
 }
-
-Level::Level(const Level& o)
-    : sky::Behaviour(o), MissionType(o.MissionType), LevelTimerType(o.LevelTimerType), Navigation(o.Navigation),
-      PlayerSpawnPoint(o.PlayerSpawnPoint), Player(o.Player), TimerTxt(o.TimerTxt), LevelCheckPoint(o.LevelCheckPoint),
-      MaxKills(o.MaxKills), MaxArrests(o.MaxArrests), LevelTime(o.LevelTime),
-      LevelCompleteCallBack(o.LevelCompleteCallBack), LevelFailCallBack(o.LevelFailCallBack),
-      ObjectiveComplete(o.ObjectiveComplete), cutsceneList(o.cutsceneList), LevelTimeUpCallBack(o.LevelTimeUpCallBack) {}
 
 void Level::start() {
     sky::Transform* player = Player.get();
@@ -34,9 +28,9 @@ void Level::start() {
         player->setRotation(spawn->rotation());
     }
     if (sky::Entity* panel = TimerTxt.get()) panel->setActive(false);
-    currentTime = 0;
-    TimeUp = false;
-    currentTask = 0;
+    *currentTime = 0;
+    *TimeUp = false;
+    *currentTask = 0;
     for (auto& cp : LevelCheckPoint)
         if (sky::Entity* e = cp.get()) e->setActive(false);
     Navigator::playerTargetDestination = nullptr;
@@ -45,46 +39,46 @@ void Level::start() {
     if (LevelTimerType == TimerType::TimeBased) {
         sky::Entity* panel = TimerTxt.get();
         if (panel && panel->transform().childCount() > 0)
-            TimerValText = panel->transform().child(0).entity().getComponent<sky::UiText>();
-        if (!TimerValText)
+            *TimerValText = panel->transform().child(0).entity().getComponent<sky::UiText>();
+        if (!*TimerValText)
             sky::log::error("level \"" + entity().name + "\" counts down but has no timer text under TimerTxt");
         if (panel) panel->setActive(true);
     }
 }
 
 void Level::update() {
-    if (LevelTimerType == TimerType::TimeBased && !TimeUp && GameConstants::isGameStarted && !GameConstants::isGameOver)
+    if (LevelTimerType == TimerType::TimeBased && !*TimeUp && GameConstants::isGameStarted && !GameConstants::isGameOver)
         runCountdown();
 }
 
 void Level::runCountdown() {
-    currentTime += sky::clock().deltaTime();
+    *currentTime += sky::clock().deltaTime();
     // Never below zero, even when a long frame overshoots the end.
-    remainingTime = std::max(0, static_cast<int>(std::ceil(LevelTime - currentTime)));
-    min = remainingTime / 60;
-    seconds = remainingTime % 60;
-    if (sky::UiText* text = TimerValText.get()) text->setText(std::to_string(min) + " : " + std::to_string(seconds));
-    if (currentTime > LevelTime) {
-        TimeUp = true;
+    *remainingTime = std::max(0, static_cast<int>(std::ceil(LevelTime - *currentTime)));
+    *min = *remainingTime / 60;
+    *seconds = *remainingTime % 60;
+    if (sky::UiText* text = TimerValText->get()) text->setText(std::to_string(*min) + " : " + std::to_string(*seconds));
+    if (*currentTime > LevelTime) {
+        *TimeUp = true;
         LevelTimeUpCallBack.raise();
     }
 }
 
 void Level::IncKillCount() {
-    ++currentKills;
+    ++*currentKills;
     testCompletion(true);
 }
 
 void Level::IncArrestCount() {
-    ++currentArrests;
+    ++*currentArrests;
     testCompletion(false);
 }
 
 void Level::testCompletion(bool afterKill) {
     bool complete = false;
     switch (MissionType) {
-        case LevelMissionType::Kill: complete = afterKill && currentKills >= MaxKills; break;
-        case LevelMissionType::Capture: complete = !afterKill && currentArrests >= MaxArrests; break;
+        case LevelMissionType::Kill: complete = afterKill && *currentKills >= MaxKills; break;
+        case LevelMissionType::Capture: complete = !afterKill && *currentArrests >= MaxArrests; break;
         case LevelMissionType::Kill_Capture: complete = questsMet(); break;
         case LevelMissionType::CheckPointBased: complete = questsMet() && ObjectiveComplete; break;
     }
@@ -97,22 +91,22 @@ sky::Entity* Level::checkPointAt(int index) const {
 }
 
 void Level::activateCheckPoint() {
-    sky::Entity* cp = checkPointAt(currentTask);
+    sky::Entity* cp = checkPointAt(*currentTask);
     if (!cp || cp->activeSelf()) return;
     cp->setActive(true);
     if (Navigation == NavigatorStatus::Available) Navigator::playerTargetDestination = cp;
 }
 
 void Level::deactivateCheckPoint() {
-    sky::Entity* cp = checkPointAt(currentTask);
+    sky::Entity* cp = checkPointAt(*currentTask);
     if (!cp || !cp->activeSelf()) return;
     cp->setActive(false);
 }
 
 void Level::OnCheckPointComplete() {
     deactivateCheckPoint();
-    if (currentTask < static_cast<int>(LevelCheckPoint.size()) - 1) {
-        ++currentTask;
+    if (*currentTask < static_cast<int>(LevelCheckPoint.size()) - 1) {
+        ++*currentTask;
         activateCheckPoint();
     } else {
         Navigator::playerTargetDestination = nullptr;
@@ -129,4 +123,10 @@ void Level::OnTaskFailed() { LevelFailCallBack.raise(); }
 
 void Level::OnDeath() { LevelFailCallBack.raise(); }
 
-void Level::OnTimeUp() { TimeUp = true; }
+void Level::OnTimeUp() { *TimeUp = true; }
+
+void Level::OnRevive() {
+    if (LevelTimerType != TimerType::TimeBased || !*TimeUp) return;
+    *currentTime = 0;
+    *TimeUp = false;
+}

@@ -4,6 +4,7 @@
 #include "level/LevelEnums.h"
 #include "platform/Behaviour.h"
 #include "platform/Entity.h"
+#include "platform/Fresh.h"
 #include "platform/Ref.h"
 #include "platform/SceneEvent.h"
 #include "platform/ui/UiText.h"
@@ -14,10 +15,6 @@
 class Level : public sky::Behaviour {
     SKY_COMPONENT(Level, sky::Behaviour)
 public:
-    Level() = default;
-    // Configuration only: counts, countdown and the active checkpoint start afresh in the copy.
-    Level(const Level& o);
-
     LevelMissionType MissionType = LevelMissionType::Kill;
     TimerType LevelTimerType = TimerType::NoTime;
     NavigatorStatus Navigation = NavigatorStatus::Notavailable;
@@ -26,29 +23,29 @@ public:
     sky::Ref<sky::Transform> Player;
     // The countdown panel; its first child holds the text that shows the time.
     sky::Ref<sky::Entity> TimerTxt;
-    int currentTask = 0;
+    sky::Fresh<int> currentTask;
     // In order; each a descendant of the level object, since checkpoints report upwards.
     std::vector<sky::Ref<sky::Entity>> LevelCheckPoint;
     int MaxKills = 0;
     int MaxArrests = 0;
-    int currentKills = 0;
-    int currentArrests = 0;
+    sky::Fresh<int> currentKills;
+    sky::Fresh<int> currentArrests;
     // Countdown length in seconds.
     float LevelTime = 0;
     sky::SceneEvent LevelCompleteCallBack;
     sky::SceneEvent LevelFailCallBack;
-    float currentTime = 0;
-    bool TimeUp = false;
-    sky::Ref<sky::UiText> TimerValText;
+    sky::Fresh<float> currentTime;
+    sky::Fresh<bool> TimeUp;
+    sky::Fresh<sky::Ref<sky::UiText>> TimerValText;
     // Cleared at start for checkpoint-based levels until the last checkpoint completes.
     bool ObjectiveComplete = true;
     // The level's cut scenes, for the skip button.
     std::vector<sky::Ref<sky::Entity>> cutsceneList;
-    int min = 0;
-    int seconds = 0;
-    int remainingTime = 0;
-    // Raised once when the countdown runs out, so the scene can decide that time-out fails the
-    // level (the level itself only stops the countdown).
+    sky::Fresh<int> min;
+    sky::Fresh<int> seconds;
+    sky::Fresh<int> remainingTime;
+    // Raised when the countdown runs out (once per run; a revive starts another), so the scene can
+    // decide that time-out fails the level (the level itself only stops the countdown).
     sky::SceneEvent LevelTimeUpCallBack;
 
     void IncKillCount();
@@ -61,12 +58,15 @@ public:
     void OnDeath();
     // Stops the countdown; nothing else.
     void OnTimeUp();
+    // The hero was revived. A countdown that ran out starts again from LevelTime: a revive bought
+    // for a time-out must give time back, or the level could be won with no limit left.
+    void OnRevive();
 
     void start() override;
     void update() override;
 
 private:
-    bool questsMet() const { return currentKills >= MaxKills && currentArrests >= MaxArrests; }
+    bool questsMet() const { return *currentKills >= MaxKills && *currentArrests >= MaxArrests; }
     void testCompletion(bool afterKill);
     void activateCheckPoint();
     void deactivateCheckPoint();

@@ -6,9 +6,6 @@
 class LevelFailOnCollisionEnter : public sky::Behaviour {
     SKY_COMPONENT(LevelFailOnCollisionEnter, sky::Behaviour)
 public:
-    LevelFailOnCollisionEnter() = default;
-    LevelFailOnCollisionEnter(const LevelFailOnCollisionEnter&) = default;
-
     sky::SceneEvent LevelFail;
 
     void onCollisionEnter(const sky::Collision& collision) override;

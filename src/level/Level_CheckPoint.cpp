@@ -13,8 +13,8 @@ SKY_METHODS(Level_CheckPoint) {
 }
 
 void Level_CheckPoint::CheckPointComplete() {
-    if (Status != CheckPointStatus::InCompleted) return;
-    Status = CheckPointStatus::Completed;
+    if (*Status != CheckPointStatus::InCompleted) return;
+    *Status = CheckPointStatus::Completed;
     invoke("ReportCheckPoint", static_cast<float>(std::max(0, WaitBeforeCompletion)));
 }
 
@@ -24,14 +24,14 @@ void Level_CheckPoint::ReportCheckPoint() {
 }
 
 void Level_CheckPoint::KillInCheckPoint() {
-    ++kills;
-    if ((CompleteOn == Reason::Kill && kills >= KillsToComplete) || (CompleteOn == Reason::Kill_Capture && bothQuotasMet()))
+    ++*kills;
+    if ((CompleteOn == Reason::Kill && *kills >= KillsToComplete) || (CompleteOn == Reason::Kill_Capture && bothQuotasMet()))
         CheckPointComplete();
 }
 
 void Level_CheckPoint::ArrestInCheckPoint() {
-    ++arrests;
-    if ((CompleteOn == Reason::Capture && arrests >= ArrestToComplete) ||
+    ++*arrests;
+    if ((CompleteOn == Reason::Capture && *arrests >= ArrestToComplete) ||
         (CompleteOn == Reason::Kill_Capture && bothQuotasMet()))
         CheckPointComplete();
 }

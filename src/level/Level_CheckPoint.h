@@ -1,6 +1,7 @@
 #pragma once
 #include "level/LevelEnums.h"
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/SceneEvent.h"
 
 // One area of a level's checkpoint chain. Completing it waits WaitBeforeCompletion seconds, then
@@ -8,15 +9,8 @@
 class Level_CheckPoint : public sky::Behaviour {
     SKY_COMPONENT(Level_CheckPoint, sky::Behaviour)
 public:
-    Level_CheckPoint() = default;
-    // Configuration only: the copy starts incomplete with no local counts.
-    Level_CheckPoint(const Level_CheckPoint& o)
-        : sky::Behaviour(o), CompleteOn(o.CompleteOn), ArrestToComplete(o.ArrestToComplete),
-          KillsToComplete(o.KillsToComplete), WaitBeforeCompletion(o.WaitBeforeCompletion),
-          OnCheckPointComplete(o.OnCheckPointComplete), OnCheckPointSTART(o.OnCheckPointSTART),
-          OnCheckPointEND(o.OnCheckPointEND) {}
-
-    CheckPointStatus Status = CheckPointStatus::InCompleted;
+    // A copy starts incomplete with no local counts.
+    sky::Fresh<CheckPointStatus> Status{CheckPointStatus::InCompleted};
     Reason CompleteOn = Reason::CheckPointCompleted;
     int ArrestToComplete = 0;
     int KillsToComplete = 0;
@@ -25,8 +19,8 @@ public:
     sky::SceneEvent OnCheckPointComplete;
     sky::SceneEvent OnCheckPointSTART;
     sky::SceneEvent OnCheckPointEND;
-    int kills = 0;
-    int arrests = 0;
+    sky::Fresh<int> kills;
+    sky::Fresh<int> arrests;
 
     // Ignored once completed.
     void CheckPointComplete();
@@ -40,5 +34,5 @@ public:
     void onTriggerEnter(sky::Collider& other) override;
 
 private:
-    bool bothQuotasMet() const { return kills >= KillsToComplete && arrests >= ArrestToComplete; }
+    bool bothQuotasMet() const { return *kills >= KillsToComplete && *arrests >= ArrestToComplete; }
 };

@@ -17,7 +17,7 @@ SKY_METHODS(Navigator) {
 
 void Navigator::SetTarget(sky::Entity* target) {
     playerTargetDestination = target;
-    Target_T = target;
+    *Target_T = target;
 }
 
 void Navigator::SetTarget(std::string_view objectName) {

@@ -3,6 +3,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Entity.h"
+#include "platform/Fresh.h"
 #include "platform/Ref.h"
 #include "platform/ui/UiText.h"
 
@@ -12,11 +13,6 @@
 class Navigator : public sky::Behaviour {
     SKY_COMPONENT(Navigator, sky::Behaviour)
 public:
-    Navigator() = default;
-    Navigator(const Navigator& o)
-        : sky::Behaviour(o), tpsCamera(o.tpsCamera), targetPointing_Arrow(o.targetPointing_Arrow),
-          distance_Text(o.distance_Text), UpMSG(o.UpMSG), DownMSG(o.DownMSG) {}
-
     static inline Navigator* instance = nullptr;
     // A destroyed target reads as none.
     static inline sky::Ref<sky::Entity> playerTargetDestination;
@@ -29,7 +25,8 @@ public:
     sky::Ref<sky::Transform> targetPointing_Arrow;
     // Its parent carries the read-out's background image, shown and hidden with it.
     sky::Ref<sky::UiText> distance_Text;
-    sky::Ref<sky::Entity> Target_T;
+    // The last target set; a copy has none.
+    sky::Fresh<sky::Ref<sky::Entity>> Target_T;
     // Hints for a target far above or below; this arrow only ever hides them.
     sky::Ref<sky::Entity> UpMSG;
     sky::Ref<sky::Entity> DownMSG;

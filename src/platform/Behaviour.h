@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/Component.h"
+#include "platform/Fresh.h"
 #include "platform/Routine.h"
 
 namespace sky {
@@ -17,9 +18,6 @@ struct Collision;
 class Behaviour : public Component {
     SKY_ABSTRACT_COMPONENT(Behaviour, Component)
 public:
-    Behaviour() = default;
-    // A copy keeps the enabled flag and nothing of the original's life.
-    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
     ~Behaviour() override = default;
 
     bool enabled() const { return enabled_; }
@@ -30,9 +28,9 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() { skipFixedUpdate_ = true; }
-    virtual void update() { skipUpdate_ = true; }
-    virtual void lateUpdate() { skipLateUpdate_ = true; }
+    virtual void fixedUpdate() { *skipFixedUpdate_ = true; }
+    virtual void update() { *skipUpdate_ = true; }
+    virtual void lateUpdate() { *skipLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // Physics events (the physics layer defines Collider and Collision).
@@ -68,7 +66,7 @@ public:
     bool isInvoking(std::string_view method) const;
     bool isInvoking() const;
 
-    bool started() const { return started_; }
+    bool started() const { return *started_; }
 
 private:
     friend class Scene;
@@ -77,14 +75,15 @@ private:
     RoutineHandle startOwned(Routine routine, std::shared_ptr<void> owned, std::string name = {});
 
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledInHierarchy_ = false;   // between onEnable and onDisable
-    bool skipUpdate_ = false;
-    bool skipFixedUpdate_ = false;
-    bool skipLateUpdate_ = false;
-    bool listed_ = false;
-    int liveRoutines_ = 0;
+    // A copy keeps the enabled flag and nothing of the original's life.
+    Fresh<bool> awoken_;
+    Fresh<bool> started_;
+    Fresh<bool> enabledInHierarchy_;   // between onEnable and onDisable
+    Fresh<bool> skipUpdate_;
+    Fresh<bool> skipFixedUpdate_;
+    Fresh<bool> skipLateUpdate_;
+    Fresh<bool> listed_;
+    Fresh<int> liveRoutines_;
 };
 
 } // namespace sky

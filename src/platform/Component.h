@@ -16,6 +16,7 @@ class Scene;
 class Component : public Identity {
 public:
     Component() = default;
+    // Written out because a copy is a new identity that belongs to no entity yet.
     Component(const Component&) : Identity() {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;

@@ -12,6 +12,7 @@ namespace sky {
 class Identity {
 public:
     Identity() : life_(std::make_shared<char>(0)) {}
+    // Written out because a copy is a new thing: it must not share the original's life token.
     Identity(const Identity&) : life_(std::make_shared<char>(0)) {}
     Identity& operator=(const Identity&) { return *this; }
     virtual ~Identity() = default;
@@ -69,6 +70,7 @@ public:
         if (p) life_ = identity_->lifeToken();
     }
     Ref(T& p) : Ref(&p) {}
+    // Written out so that a reference copied along with a template can be redirected to the copy.
     Ref(const Ref& o) : ptr_(o.ptr_), identity_(o.identity_), life_(o.life_) { track(); }
     Ref(Ref&& o) noexcept : ptr_(o.ptr_), identity_(o.identity_), life_(std::move(o.life_)) { track(); }
     template <class U>

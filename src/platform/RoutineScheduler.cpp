@@ -47,7 +47,7 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine, std::st
     s.frame = Engine::get().clock.frameCount();
     s.stamp = serial_;
     live_[s.id] = &s;
-    owner.liveRoutines_++;
+    ++*owner.liveRoutines_;
     states_.push_back(std::move(state));
     resume(s);
     return {this, s.id};
@@ -79,7 +79,7 @@ void RoutineScheduler::finish(RoutineState& s) {
     auto h = s.handle;
     s.handle = {};
     live_.erase(s.id);
-    if (s.owner) s.owner->liveRoutines_--;
+    if (s.owner) --*s.owner->liveRoutines_;
     s.owner = nullptr;
     needsSweep_ = true;
     h.destroy();
@@ -92,13 +92,13 @@ void RoutineScheduler::stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::stopNamed(const Behaviour& owner, std::string_view name) {
-    if (owner.liveRoutines_ == 0) return;
+    if (*owner.liveRoutines_ == 0) return;
     for (auto& s : states_)
         if (s->owner == &owner && s->handle && s->name == name) finish(*s);
 }
 
 void RoutineScheduler::stopAll(const Behaviour& owner) {
-    if (owner.liveRoutines_ == 0) return;
+    if (*owner.liveRoutines_ == 0) return;
     for (auto& s : states_)
         if (s->owner == &owner && s->handle) finish(*s);
 }

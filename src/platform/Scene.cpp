@@ -31,8 +31,8 @@ Scene::~Scene() {
         e->expireReferences();
     }
     // Children are owned by the scene's list too; clear hierarchy links before freeing anything.
-    for (auto& e : entities_) e->transform().children_.clear();
-    for (auto& e : templates_) e->transform().children_.clear();
+    for (auto& e : entities_) e->transform().children_->clear();
+    for (auto& e : templates_) e->transform().children_->clear();
     entities_.clear();
     templates_.clear();
     systems_.clear();
@@ -44,8 +44,8 @@ Entity& Scene::newEntity(std::string name, Transform* parent, bool isTemplate) {
     Entity& e = *owned;
     (isTemplate ? templates_ : entities_).push_back(std::move(owned));
     if (parent) {
-        e.transform().parent_ = parent;
-        parent->children_.push_back(&e.transform());
+        *e.transform().parent_ = parent;
+        parent->children_->push_back(&e.transform());
     }
     e.refreshActive(parent ? parent->entity().activeInHierarchy() : !isTemplate);
     return e;
@@ -113,28 +113,28 @@ Entity& Scene::instantiateAt(const Entity& original, Transform* parent, std::opt
 
 void Scene::behaviourActivated(Behaviour& b) {
     if (building_ || suppressActivation_ > 0 || b.destroyed()) return;
-    if (!b.awoken_) {
-        b.awoken_ = true;
+    if (!*b.awoken_) {
+        *b.awoken_ = true;
         b.awake();
         if (!b.entity().activeInHierarchy() || b.destroyed()) return;
     }
-    if (!b.enabled_ || b.enabledInHierarchy_) return;
-    b.enabledInHierarchy_ = true;
+    if (!b.enabled_ || *b.enabledInHierarchy_) return;
+    *b.enabledInHierarchy_ = true;
     listBehaviour(b);
     b.onEnable();
 }
 
 void Scene::behaviourDeactivated(Behaviour& b, bool entitySwitchedOff) {
     if (entitySwitchedOff) routines_.stopAll(b);
-    if (building_ || !b.enabledInHierarchy_) return;
-    b.enabledInHierarchy_ = false;
+    if (building_ || !*b.enabledInHierarchy_) return;
+    *b.enabledInHierarchy_ = false;
     b.onDisable();
 }
 
 void Scene::listBehaviour(Behaviour& b) {
-    if (!b.started_) starters_.push_back(&b);
-    if (b.listed_) return;
-    b.listed_ = true;
+    if (!*b.started_) starters_.push_back(&b);
+    if (*b.listed_) return;
+    *b.listed_ = true;
     updaters_.push_back(&b);
     fixedUpdaters_.push_back(&b);
     lateUpdaters_.push_back(&b);
@@ -183,7 +183,7 @@ void Scene::runHook(std::vector<Behaviour*>& list, Hook hook) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
-        if (!b->enabledInHierarchy_ || !b->started_ || b->destroyed()) continue;
+        if (!*b->enabledInHierarchy_ || !*b->started_ || b->destroyed()) continue;
         if (!hook(*b)) listsDirty_ = true;
     }
 }
@@ -194,9 +194,9 @@ void Scene::afterInput() {
 
 void Scene::fixedStep(float dt) {
     runHook(fixedUpdaters_, [](Behaviour& b) {
-        if (b.skipFixedUpdate_) return false;
+        if (*b.skipFixedUpdate_) return false;
         b.fixedUpdate();
-        return !b.skipFixedUpdate_;
+        return !*b.skipFixedUpdate_;
     });
     forEachSystem([&](SceneSystem& sys) { sys.fixedStep(*this, dt); });
     auto& c = Engine::get().clock;
@@ -208,15 +208,15 @@ void Scene::startAndUpdate(float dt) {
         std::vector<Behaviour*> batch;
         batch.swap(starters_);
         for (Behaviour* b : batch) {
-            if (b->started_ || !b->enabledInHierarchy_ || b->destroyed()) continue;
-            b->started_ = true;
+            if (*b->started_ || !*b->enabledInHierarchy_ || b->destroyed()) continue;
+            *b->started_ = true;
             b->start();
         }
     }
     runHook(updaters_, [](Behaviour& b) {
-        if (b.skipUpdate_) return false;
+        if (*b.skipUpdate_) return false;
         b.update();
-        return !b.skipUpdate_;
+        return !*b.skipUpdate_;
     });
     forEachSystem([&](SceneSystem& sys) { sys.afterUpdate(*this, dt); });
 }
@@ -273,9 +273,9 @@ void Scene::animate(float dt) {
 
 void Scene::lateUpdate(float dt) {
     runHook(lateUpdaters_, [](Behaviour& b) {
-        if (b.skipLateUpdate_) return false;
+        if (*b.skipLateUpdate_) return false;
         b.lateUpdate();
-        return !b.skipLateUpdate_;
+        return !*b.skipLateUpdate_;
     });
     forEachSystem([&](SceneSystem& sys) { sys.afterLateUpdate(*this, dt); });
 }
@@ -342,7 +342,7 @@ void Scene::destroyNow(Entity& root) {
     for (Entity* e : subtree) {
         e->destroyed_ = true;
         for (auto& c : e->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !c->destroyed_) b->onDestroy();
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && *b->awoken_ && !c->destroyed_) b->onDestroy();
         }
     }
     for (Entity* e : subtree) {
@@ -363,7 +363,7 @@ void Scene::destroyComponentNow(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         routines_.stopAll(*b);
         behaviourDeactivated(*b, true);
-        if (b->awoken_) b->onDestroy();
+        if (*b->awoken_) b->onDestroy();
     }
     c.detachingFromEntity();
     c.destroyed_ = true;
@@ -376,9 +376,9 @@ void Scene::destroyComponentNow(Component& c) {
 void Scene::compactLists() {
     listsDirty_ = false;
     std::erase_if(starters_, [](Behaviour* b) { return b->destroyed(); });
-    std::erase_if(updaters_, [](Behaviour* b) { return b->destroyed() || b->skipUpdate_; });
-    std::erase_if(fixedUpdaters_, [](Behaviour* b) { return b->destroyed() || b->skipFixedUpdate_; });
-    std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->destroyed() || b->skipLateUpdate_; });
+    std::erase_if(updaters_, [](Behaviour* b) { return b->destroyed() || *b->skipUpdate_; });
+    std::erase_if(fixedUpdaters_, [](Behaviour* b) { return b->destroyed() || *b->skipFixedUpdate_; });
+    std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->destroyed() || *b->skipLateUpdate_; });
 }
 
 namespace {

@@ -17,28 +17,28 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    return *parent_ ? (*parent_)->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    return *parent_ ? (*parent_)->transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localPosition_ = *parent_ ? (*parent_)->inverseTransformPoint(p) : p;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    return *parent_ ? glm::normalize((*parent_)->rotation() * localRotation_) : localRotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
     Quat n = glm::normalize(q);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    localRotation_ = *parent_ ? glm::normalize(glm::inverse((*parent_)->rotation()) * n) : n;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    return *parent_ ? (*parent_)->lossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::transformPoint(const Vec3& p) const {
@@ -76,36 +76,36 @@ void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees)
 }
 
 void Transform::detachFromParent() {
-    if (!parent_) return;
-    auto& siblings = parent_->children_;
+    if (!*parent_) return;
+    auto& siblings = *(*parent_)->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    parent_ = nullptr;
+    *parent_ = nullptr;
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
+    if (newParent == *parent_) return;
     // Refuse cycles: a transform cannot go under its own descendant.
-    for (Transform* t = newParent; t; t = t->parent_)
+    for (Transform* t = newParent; t; t = *t->parent_)
         if (t == this) return;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
     detachFromParent();
-    parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    *parent_ = newParent;
+    if (*parent_) (*parent_)->children_->push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
-        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+        Vec3 ps = *parent_ ? (*parent_)->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                            ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
-    if (attached()) entity().refreshActive(parent_ ? parent_->entity().activeInHierarchy() : !entity().isTemplate());
+    if (attached()) entity().refreshActive(*parent_ ? (*parent_)->entity().activeInHierarchy() : !entity().isTemplate());
 }
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (*t->parent_) t = *t->parent_;
     return *t;
 }
 
@@ -115,7 +115,7 @@ Transform* Transform::find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : current->children_)
+        for (Transform* c : *current->children_)
             if (c->entity().name == part) {
                 next = c;
                 break;
@@ -127,21 +127,21 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 bool Transform::isChildOf(const Transform& ancestor) const {
-    for (const Transform* t = this; t; t = t->parent_)
+    for (const Transform* t = this; t; t = *t->parent_)
         if (t == &ancestor) return true;
     return false;
 }
 
 void Transform::setSiblingIndex(size_t index) {
-    if (!parent_) return;
-    auto& s = parent_->children_;
+    if (!*parent_) return;
+    auto& s = *(*parent_)->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size())), this);
 }
 
 size_t Transform::siblingIndex() const {
-    if (!parent_) return 0;
-    auto& s = parent_->children_;
+    if (!*parent_) return 0;
+    auto& s = *(*parent_)->children_;
     return static_cast<size_t>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Fresh.h"
 #include "platform/Math.h"
 
 namespace sky {
@@ -13,11 +14,6 @@ enum class Space { World, Self };
 class Transform final : public Component {
     SKY_COMPONENT(Transform, Component)
 public:
-    Transform() = default;
-    // A copy keeps the local values but no place in a hierarchy.
-    Transform(const Transform& o)
-        : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
-
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) { localPosition_ = p; }
     Quat localRotation() const { return localRotation_; }
@@ -55,13 +51,13 @@ public:
     Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
     Vec3 transformVector(const Vec3& v) const;
 
-    Transform* parent() const { return parent_; }
+    Transform* parent() const { return *parent_; }
     // Re-parents; with worldPositionStays the world pose is kept, otherwise the local values are.
     void setParent(Transform* newParent, bool worldPositionStays = true);
     Transform& root();
-    size_t childCount() const { return children_.size(); }
-    Transform& child(size_t i) const { return *children_[i]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    size_t childCount() const { return children_->size(); }
+    Transform& child(size_t i) const { return *(*children_)[i]; }
+    const std::vector<Transform*>& children() const { return *children_; }
     // A child by name, or a path of names separated by '/'.
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
@@ -76,8 +72,9 @@ private:
     Vec3 localPosition_{0};
     Quat localRotation_ = math::identity();
     Vec3 localScale_{1};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // A copy keeps the local values but no place in a hierarchy; the engine gives it one.
+    Fresh<Transform*> parent_;
+    Fresh<std::vector<Transform*>> children_;
 };
 
 } // namespace sky

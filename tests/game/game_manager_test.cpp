@@ -118,6 +118,7 @@ protected:
     bool shown(const Ref<Entity>& e) const { return e && e->activeSelf(); }
     float timeScale() const { return engine().clock.timeScale(); }
     Preferences& prefs() { return engine().prefs(); }
+    SoundSource& music() const { return **gm->GamePlaySound; }
 
     void dieAndWaitForTheOffer() {
         gm->LevelFailed();
@@ -147,7 +148,7 @@ TEST_F(GameManagerTest, StartFreezesBehindTheObjectiveDialogUntilStartGame) {
     EXPECT_FLOAT_EQ(timeScale(), 0);
     EXPECT_TRUE(shown(gm->ObjectiveDLG));
     EXPECT_FALSE(shown(gm->PlayerControls));
-    EXPECT_EQ(gm->GamePlaySound.get(), gm->entity().getComponent<SoundSource>());
+    EXPECT_EQ(gm->GamePlaySound->get(), gm->entity().getComponent<SoundSource>());
     skytest::runSeconds(2);
     EXPECT_LT(engine().clock.time(), 0.05) << "frozen";
 
@@ -156,7 +157,7 @@ TEST_F(GameManagerTest, StartFreezesBehindTheObjectiveDialogUntilStartGame) {
     EXPECT_TRUE(GameConstants::isGameStarted);
     EXPECT_FALSE(shown(gm->ObjectiveDLG));
     EXPECT_TRUE(shown(gm->PlayerControls));
-    EXPECT_TRUE(gm->GamePlaySound->isPlaying());
+    EXPECT_TRUE(music().isPlaying());
 }
 
 TEST_F(GameManagerTest, WithoutAnObjectiveDialogPlayStartsAtOnce) {
@@ -171,16 +172,16 @@ TEST_F(GameManagerTest, PauseFreezesAndMutesAndResumeUndoesIt) {
     gm->Pause();
     EXPECT_FLOAT_EQ(timeScale(), 0);
     EXPECT_TRUE(shown(gm->PauseDLG));
-    EXPECT_TRUE(gm->GamePlaySound->isPaused());
-    EXPECT_TRUE(gm->GamePlaySound->mute);
-    const float musicAt = gm->GamePlaySound->time();
+    EXPECT_TRUE(music().isPaused());
+    EXPECT_TRUE(music().mute);
+    const float musicAt = music().time();
     gm->Resume();
     EXPECT_FLOAT_EQ(timeScale(), 1);
     EXPECT_FALSE(shown(gm->PauseDLG));
     EXPECT_TRUE(shown(gm->PlayerControls));
-    EXPECT_FALSE(gm->GamePlaySound->mute);
-    EXPECT_TRUE(gm->GamePlaySound->isPlaying());
-    EXPECT_FLOAT_EQ(gm->GamePlaySound->time(), musicAt) << "the music goes on where it paused";
+    EXPECT_FALSE(music().mute);
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_FLOAT_EQ(music().time(), musicAt) << "the music goes on where it paused";
 }
 
 // ---- completion ----
@@ -231,7 +232,7 @@ TEST_F(GameManagerTest, CompleteSequenceShowsTheDialogThenTheInterstitialOnce) {
     skytest::runSeconds(0.2);
     EXPECT_TRUE(shown(gm->LevelCompleteDLG));
     EXPECT_FALSE(shown(gm->RateUSDLG));
-    EXPECT_FALSE(gm->GamePlaySound->isPlaying());
+    EXPECT_FALSE(music().isPlaying());
     EXPECT_EQ(prefs().getInt("levelCount", -1), 1);
     EXPECT_EQ(adCalls(), std::vector<std::string>{"showInterstitial 1"});
     skytest::runSeconds(5);
@@ -251,14 +252,15 @@ TEST_F(GameManagerTest, RatePromptComesWithEveryThirdCompletionUntilTheTapOnRate
         std::optional<int> levelCount;
         std::optional<int> rateus;
         bool prompt;
+        int countAtDialog;   // while the complete dialog shows
         int countAfter;
     };
     const Case cases[] = {
-        {"first completion", std::nullopt, std::nullopt, false, 1},
-        {"second", 1, std::nullopt, false, 2},
-        {"third", 2, 0, true, 0},
-        {"third after rating", 2, -1, false, 0},
-        {"a count past the cycle", 5, 0, true, 0},
+        {"first completion", std::nullopt, std::nullopt, false, 1, 1},
+        {"second", 1, std::nullopt, false, 2, 2},
+        {"third", 2, 0, true, 2, 0},
+        {"third after rating", 2, -1, false, 0, 0},
+        {"a count past the cycle", 5, 0, true, 5, 0},
     };
     for (const Case& c : cases) {
         freshPrefs();
@@ -269,6 +271,7 @@ TEST_F(GameManagerTest, RatePromptComesWithEveryThirdCompletionUntilTheTapOnRate
         skytest::runSeconds(3.1);
         EXPECT_TRUE(shown(gm->LevelCompleteDLG)) << c.name;
         EXPECT_FALSE(shown(gm->RateUSDLG)) << c.name;
+        EXPECT_EQ(prefs().getInt("levelCount", -1), c.countAtDialog) << c.name << ": reset only once the prompt is up";
         const size_t adsBefore = adCalls().size();
         skytest::runSeconds(3.1);
         EXPECT_EQ(shown(gm->RateUSDLG), c.prompt) << c.name;
@@ -277,6 +280,31 @@ TEST_F(GameManagerTest, RatePromptComesWithEveryThirdCompletionUntilTheTapOnRate
         if (c.prompt) {
             EXPECT_EQ(adsBefore, 0u) << c.name << ": the interstitial follows the rate dialog";
         }
+    }
+}
+
+TEST_F(GameManagerTest, ARatePromptMissedByLeavingBeforeItComesWithTheNextCompletion) {
+    struct Case {
+        const char* button;
+        void (GameManager::*leave)();
+    };
+    const Case cases[] = {{"Next", &GameManager::Next}, {"Restart", &GameManager::Restart}, {"Home", &GameManager::Home}};
+    for (const Case& c : cases) {
+        freshPrefs();
+        GameConstants::LEVELNO = 0;
+        startPlaying();
+        prefs().setInt("levelCount", 2);
+        gm->LevelCompleted();
+        skytest::runSeconds(3.5);
+        ASSERT_TRUE(shown(gm->LevelCompleteDLG)) << c.button;
+        duringFrame([&] { (gm->*c.leave)(); });
+        EXPECT_EQ(prefs().getInt("levelCount", -1), 2) << c.button << " before the prompt keeps the count";
+
+        startPlaying();
+        gm->LevelCompleted();
+        skytest::runSeconds(6.2);
+        EXPECT_TRUE(shown(gm->RateUSDLG)) << c.button << ": the prompt comes with the next completion";
+        EXPECT_EQ(prefs().getInt("levelCount", -1), 0) << c.button;
     }
 }
 
@@ -366,7 +394,7 @@ TEST_F(GameManagerTest, FirstFailureOffersTheReviveAndDecliningFails) {
     EXPECT_TRUE(GameConstants::isGameOver);
     skytest::runFrames(2);
     EXPECT_TRUE(shown(gm->LevelFailDLG));
-    EXPECT_TRUE(gm->GamePlaySound->mute);
+    EXPECT_TRUE(music().mute);
     EXPECT_EQ(adCalls(), std::vector<std::string>{"showInterstitial 1"});
 }
 
@@ -379,7 +407,7 @@ TEST_F(GameManagerTest, WatchedVideoRevivesOnceAndTheNextFailureIsFinal) {
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"showRewardedVideo 2", "rewardedVideoCompleted 2"}));
     EXPECT_FLOAT_EQ(timeScale(), 1);
     EXPECT_FALSE(shown(gm->RevivePanel));
-    EXPECT_TRUE(gm->revived);
+    EXPECT_TRUE(*gm->revived);
     EXPECT_FALSE(controller->isDead);
     EXPECT_FLOAT_EQ(controller->currentHealth, 400);
     EXPECT_FALSE(GameConstants::isGameOver);
@@ -404,7 +432,7 @@ TEST_F(GameManagerTest, AVideoClosedEarlyPaysNothing) {
     skytest::runFrames(1);
     EXPECT_TRUE(shown(gm->RevivePanel));
     EXPECT_FLOAT_EQ(timeScale(), 0);
-    EXPECT_FALSE(gm->revived);
+    EXPECT_FALSE(*gm->revived);
     gm->DontRevive();
     skytest::runFrames(2);
     EXPECT_TRUE(shown(gm->LevelFailDLG));
@@ -429,7 +457,7 @@ TEST_F(GameManagerTest, AVideoCompletedWithNoOfferRevivesNothing) {
     gm->Pause();
     gm->CompleteReward();
     EXPECT_FLOAT_EQ(timeScale(), 0) << "the pause holds";
-    EXPECT_FALSE(gm->revived);
+    EXPECT_FALSE(*gm->revived);
 }
 
 TEST_F(GameManagerTest, WinningDuringTheOfferWithdrawsItAndCompletes) {
@@ -515,9 +543,9 @@ TEST_F(GameManagerTest, ComboScreenFreezesAndMutes) {
     startPlaying();
     gm->ComboScreenPress();
     EXPECT_FLOAT_EQ(timeScale(), 0);
-    EXPECT_TRUE(gm->directGameply);
-    EXPECT_TRUE(gm->GamePlaySound->mute);
-    EXPECT_TRUE(gm->GamePlaySound->isPaused());
+    EXPECT_TRUE(*gm->directGameply);
+    EXPECT_TRUE(music().mute);
+    EXPECT_TRUE(music().isPaused());
 }
 
 TEST_F(GameManagerTest, EveryOperationIsReachableByName) {

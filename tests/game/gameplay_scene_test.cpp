@@ -11,6 +11,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 #include "support/TestScene.h"
 
@@ -105,6 +106,26 @@ TEST_F(GamePlaySceneTest, RooftopsFailWhenTheNinetySecondsRunOut) {
     skytest::runSeconds(1.1);
     EXPECT_TRUE(gm->reviveOfferOpen());
     EXPECT_EQ(gm->DefaultFailReason, FailReason::TimeUp);
+}
+
+TEST_F(GamePlaySceneTest, ARevivedTimeOutGetsTheNinetySecondsBackAndTheNextTimeOutIsFinal) {
+    play(3);
+    engine().scene()->findAny("Level4/CheckPoint1")->sendMessage("CheckPointComplete");
+    skytest::runSeconds(90.1 + gm->WaitBeforeLF);
+    ASSERT_TRUE(shown("GameManager/RevivePanel"));
+    auto* countdown = engine().scene()->findAny("ObjectiveHUD/TimerPanel/TimerText")->getComponent<UiText>();
+    EXPECT_EQ(countdown->text(), "0 : 0");
+    gm->ShowRewaredVideo();
+    LocalAdService::installed()->watchCurrentAdToEnd();
+    skytest::runFrames(1);
+    EXPECT_EQ(countdown->text(), "1 : 30");
+    EXPECT_EQ(*level(4).currentTask, 1) << "the rooftop reached stays reached";
+    skytest::runSeconds(89);
+    EXPECT_EQ(countdown->text(), "0 : 1");
+    EXPECT_FALSE(GameConstants::isGameOver);
+    skytest::runSeconds(1.2);
+    EXPECT_TRUE(shown("GameManager/LevelFailDLG")) << "the second time-out ends the level";
+    EXPECT_FALSE(shown("GameManager/RevivePanel"));
 }
 
 TEST_F(GamePlaySceneTest, HarbourWaterFailsTheLevel) {

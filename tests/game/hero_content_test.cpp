@@ -139,12 +139,12 @@ TEST_F(HeroContentTest, AWebbedThugHoldsStillUntilTheWebIsClearedAndCountsOnce) 
     auto& web = *ball.getComponent<WebBullet>();
     web.DamageLayer = shooter.EnemyLayer;
     skytest::runFrames(1);
-    const int before = level.currentKills;
+    const int before = *level.currentKills;
     Collision struck;
     struck.entity = &thug;
     struck.transform = &thug.transform();
     web.onCollisionEnter(struck);
-    EXPECT_EQ(level.currentKills, before + 1) << "a webbed thug is a kill";
+    EXPECT_EQ(*level.currentKills, before + 1) << "a webbed thug is a kill";
     EXPECT_NE(thug.transform().find("WebCocoon"), nullptr) << "the cocoon goes on the thug";
     skytest::runFrames(2);
     const Vec3 held = thug.transform().position();
@@ -165,10 +165,10 @@ TEST_F(HeroContentTest, AWebbedThugHoldsStillUntilTheWebIsClearedAndCountsOnce) 
     // Knocked out later, the webbed thug is no second kill; a thug nobody webbed counts as usual.
     ai.takeDamage(kit::DamageRecord(1000));
     skytest::runFrames(2);
-    EXPECT_EQ(level.currentKills, before + 1);
+    EXPECT_EQ(*level.currentKills, before + 1);
     find("GameLevels/Level5/Thug2").getComponent<kit::BrawlerAi>()->takeDamage(kit::DamageRecord(1000));
     skytest::runFrames(2);
-    EXPECT_EQ(level.currentKills, before + 2);
+    EXPECT_EQ(*level.currentKills, before + 2);
 }
 
 TEST_F(HeroContentTest, AThugKnockedOutWhileWebbedStaysDown) {

@@ -129,7 +129,7 @@ TEST_F(LevelTest, StartPlacesTheHeroAndOpensOnlyTheFirstCheckPoint) {
         EXPECT_TRUE(level.LevelCheckPoint[0]->activeSelf());
         EXPECT_FALSE(level.LevelCheckPoint[1]->activeSelf());
         EXPECT_FALSE(level.LevelCheckPoint[2]->activeSelf());
-        EXPECT_EQ(level.currentTask, 0);
+        EXPECT_EQ(*level.currentTask, 0);
         Entity* expected = nav == NavigatorStatus::Available ? level.LevelCheckPoint[0].get() : nullptr;
         EXPECT_EQ(Navigator::playerTargetDestination.get(), expected);
         EXPECT_TRUE(level.ObjectiveComplete) << "only checkpoint-based levels wait for their chain";
@@ -144,7 +144,7 @@ TEST_F(LevelTest, AnyCheckPointCompletesAKillLevelWithNoQuotas) {
     checkPoint(level, 0).CheckPointComplete();
     skytest::runFrames(2);
     EXPECT_EQ(completes, 1);
-    EXPECT_EQ(level.currentTask, 1);
+    EXPECT_EQ(*level.currentTask, 1);
     EXPECT_FALSE(level.LevelCheckPoint[0]->activeSelf());
     EXPECT_TRUE(level.LevelCheckPoint[1]->activeSelf());
     EXPECT_EQ(Navigator::playerTargetDestination.get(), level.LevelCheckPoint[1].get());
@@ -163,14 +163,14 @@ TEST_F(LevelTest, CheckPointBasedLevelCompletesWhenTheLastReportArrives) {
     skytest::runFrames(2);
     EXPECT_EQ(completes, 1);
     EXPECT_TRUE(level.ObjectiveComplete);
-    EXPECT_EQ(level.currentTask, 1) << "the index stays on the last checkpoint";
+    EXPECT_EQ(*level.currentTask, 1) << "the index stays on the last checkpoint";
     EXPECT_FALSE(level.LevelCheckPoint[1]->activeSelf());
     EXPECT_FALSE(Navigator::playerTargetDestination) << "the arrow is cleared after the last checkpoint";
 }
 
 TEST_F(LevelTest, EmptyChainIsValid) {
     Level& level = loadLevel(0, [](Level& l) { l.MissionType = LevelMissionType::Kill; });
-    EXPECT_EQ(level.currentTask, 0);
+    EXPECT_EQ(*level.currentTask, 0);
     level.OnCheckPointComplete();   // nothing reports in a well-built scene; it must still be safe
     EXPECT_EQ(completes, 1);
 }
@@ -196,20 +196,20 @@ TEST_F(LevelTest, CheckPointReachedByTheHeroReportsAfterItsWaitOnlyOnce) {
     EXPECT_EQ(starts, 1);
     walker->transform().setPosition({0, 0, 10});
     skytest::runSeconds(0.5);
-    EXPECT_EQ(checkPoint(*level, 0).Status, CheckPointStatus::Completed);
+    EXPECT_EQ(*checkPoint(*level, 0).Status, CheckPointStatus::Completed);
     // Out and in again during the wait.
     walker->transform().setPosition({0, 0, -20});
     skytest::runSeconds(0.5);
     walker->transform().setPosition({0, 0, 10});
     skytest::runSeconds(1.5);
-    EXPECT_EQ(level->currentTask, 0) << "2.5 s into a 3 s wait";
+    EXPECT_EQ(*level->currentTask, 0) << "2.5 s into a 3 s wait";
     skytest::runSeconds(0.6);
-    EXPECT_EQ(level->currentTask, 1);
+    EXPECT_EQ(*level->currentTask, 1);
     EXPECT_EQ(ownEvents, 1);
     EXPECT_EQ(ends, 1);
     skytest::runSeconds(4);
     EXPECT_EQ(ownEvents, 1) << "a completed checkpoint ignores further completion requests";
-    EXPECT_EQ(level->currentTask, 1);
+    EXPECT_EQ(*level->currentTask, 1);
 }
 
 TEST_F(LevelTest, CheckPointTriggerNeedsATagContainingPlayer) {
@@ -230,7 +230,7 @@ TEST_F(LevelTest, CheckPointTriggerNeedsATagContainingPlayer) {
             walker->addComponent<CapsuleCollider>(0.4f, 1.8f);
         });
         skytest::runFrames(3);
-        EXPECT_EQ(checkPoint(*level, 0).Status == CheckPointStatus::Completed, c.completes) << c.tag;
+        EXPECT_EQ(*checkPoint(*level, 0).Status == CheckPointStatus::Completed, c.completes) << c.tag;
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(LevelTest, CheckPointOnlyCompletesOnItsOwnReason) {
         for (size_t i = 0; i < c.reports.size(); ++i) {
             if (c.reports[i] == 'k') cp.KillInCheckPoint();
             else cp.ArrestInCheckPoint();
-            if (completedAt < 0 && cp.Status == CheckPointStatus::Completed) completedAt = static_cast<int>(i);
+            if (completedAt < 0 && *cp.Status == CheckPointStatus::Completed) completedAt = static_cast<int>(i);
         }
         EXPECT_EQ(completedAt, c.completesAt) << "reason " << static_cast<int>(c.on) << " reports " << c.reports;
     }
@@ -284,9 +284,9 @@ TEST_F(LevelTest, CountdownRunsOnlyWhilePlayingAndStopsAtZero) {
     });
     skytest::runFrames(1);
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(level->TimerValText.get(), clock);
+    EXPECT_EQ(level->TimerValText->get(), clock);
     skytest::runSeconds(2);
-    EXPECT_FLOAT_EQ(level->currentTime, 0) << "the objective dialog is still up";
+    EXPECT_FLOAT_EQ(*level->currentTime, 0) << "the objective dialog is still up";
 
     GameConstants::isGameStarted = true;
     skytest::runFrames(1);
@@ -294,18 +294,18 @@ TEST_F(LevelTest, CountdownRunsOnlyWhilePlayingAndStopsAtZero) {
     skytest::runSeconds(25);
     EXPECT_EQ(clock->text(), "1 : 5") << "unpadded";
     engine().clock.setTimeScale(0);
-    const float frozenAt = level->currentTime;
+    const float frozenAt = *level->currentTime;
     skytest::runSeconds(5);
-    EXPECT_FLOAT_EQ(level->currentTime, frozenAt) << "a paused game pauses the countdown";
+    EXPECT_FLOAT_EQ(*level->currentTime, frozenAt) << "a paused game pauses the countdown";
     engine().clock.setTimeScale(1);
     skytest::runSeconds(66);
-    EXPECT_TRUE(level->TimeUp);
+    EXPECT_TRUE(*level->TimeUp);
     EXPECT_EQ(clock->text(), "0 : 0");
     EXPECT_EQ(timeUps, 1);
     EXPECT_EQ(fails, 0) << "running out of time alone does not fail the level";
-    const float stoppedAt = level->currentTime;
+    const float stoppedAt = *level->currentTime;
     skytest::runSeconds(2);
-    EXPECT_FLOAT_EQ(level->currentTime, stoppedAt) << "the countdown never restarts";
+    EXPECT_FLOAT_EQ(*level->currentTime, stoppedAt) << "the countdown never restarts";
     EXPECT_EQ(timeUps, 1);
 }
 
@@ -319,10 +319,41 @@ TEST_F(LevelTest, CountdownStopsOnGameOverAndOnTimeUp) {
         skytest::runSeconds(1);
         if (byGameOver) GameConstants::isGameOver = true;
         else level.OnTimeUp();
-        const float at = level.currentTime;
+        const float at = *level.currentTime;
         skytest::runSeconds(1);
-        EXPECT_FLOAT_EQ(level.currentTime, at) << (byGameOver ? "game over" : "OnTimeUp");
+        EXPECT_FLOAT_EQ(*level.currentTime, at) << (byGameOver ? "game over" : "OnTimeUp");
         GameConstants::isGameOver = false;
+    }
+}
+
+TEST_F(LevelTest, ARevivePutsARunOutCountdownBackToItsFullTimeAndLeavesOthersAlone) {
+    struct Case {
+        const char* name;
+        TimerType timer;
+        double playedSeconds;
+        float timeAfterRevive;   // currentTime right after OnRevive
+        int timeUpsAfterAnotherRun;
+    };
+    const Case cases[] = {
+        {"ran out", TimerType::TimeBased, 11, 0, 2},
+        {"still running", TimerType::TimeBased, 4, 4, 1},
+        {"no countdown", TimerType::NoTime, 11, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int timeUps = 0;
+        Level& level = loadLevel(0, [&](Level& l) {
+            l.LevelTimerType = c.timer;
+            l.LevelTime = 10;
+            l.LevelTimeUpCallBack.bindFunction([&] { ++timeUps; });
+        });
+        GameConstants::isGameStarted = true;
+        skytest::runSeconds(c.playedSeconds);
+        level.OnRevive();
+        EXPECT_NEAR(*level.currentTime, c.timeAfterRevive, 0.02) << c.name;
+        EXPECT_FALSE(c.timer == TimerType::TimeBased && *level.TimeUp) << c.name << ": the countdown runs again";
+        skytest::runSeconds(11);
+        EXPECT_EQ(timeUps, c.timeUpsAfterAnotherRun) << c.name << ": a second run-out is reported too";
+        GameConstants::isGameStarted = false;
     }
 }
 
@@ -371,7 +402,7 @@ TEST_F(GameLevelsTest, SwitchesOnOnlyTheLevelAtLevelNo) {
     for (int n : {0, 3, 4}) {
         load(n);
         EXPECT_EQ(activeLevels(), std::vector<int>{n});
-        EXPECT_EQ(levels->currentLevel.get(), levels->Missions[static_cast<size_t>(n)].get());
+        EXPECT_EQ(levels->currentLevel->get(), levels->Missions[static_cast<size_t>(n)].get());
     }
 }
 
@@ -471,7 +502,7 @@ TEST_F(LevelTest, CheckPointMarkerSwitchesOffForExactlyThePlayerTag) {
         skytest::runFrames(3);
         const bool exact = std::string(tag) == "Player";
         EXPECT_EQ(marker->activeSelf(), !exact) << tag;
-        EXPECT_EQ(marker->getComponent<CheckpointParticleOff>()->once, exact) << tag;
+        EXPECT_EQ(*marker->getComponent<CheckpointParticleOff>()->once, exact) << tag;
     }
 }
 

@@ -130,10 +130,10 @@ TEST_F(NavigatorTest, StartClaimsTheInstanceAndClearsTheTarget) {
     nav->SetTargetDistance(2);
     EXPECT_FLOAT_EQ(Navigator::MinDistance, 2);
     aimAt({0, 0, 20});
-    EXPECT_EQ(nav->Target_T.get(), target);
+    EXPECT_EQ(nav->Target_T->get(), target);
     nav->ResetTarget();
     EXPECT_FALSE(Navigator::playerTargetDestination);
-    EXPECT_FALSE(nav->Target_T);
+    EXPECT_FALSE(*nav->Target_T);
 }
 
 TEST_F(NavigatorTest, EnemyTargetIsTheFirstActiveEnemyAndNamesReachTheConsole) {

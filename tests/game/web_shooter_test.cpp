@@ -573,7 +573,7 @@ TEST_F(WebShooterTest, WebShotAtAThugBindsItAndCountsAKill) {
     seconds(1.5);
     Entity* t = engine().scene()->find("Thug");
     EXPECT_TRUE(t->getComponent<Animator>()->getBool("Nothing"));
-    EXPECT_EQ(r.level->currentKills, 1);
+    EXPECT_EQ(*r.level->currentKills, 1);
     EXPECT_EQ(projectiles(), 0);
 }
 
@@ -771,7 +771,7 @@ TEST_F(WebBulletTest, BindsAThugWithTheEffectAndCountsAKill) {
     seconds(0.7);
     Entity* t = engine().scene()->find("Thug");
     EXPECT_TRUE(t->getComponent<Animator>()->getBool("Nothing"));
-    EXPECT_EQ(r.level->currentKills, 1);
+    EXPECT_EQ(*r.level->currentKills, 1);
     EXPECT_EQ(collisionEvents, 1);
     EXPECT_TRUE(WebBullet::countedAsKill(*t));
     ASSERT_EQ(childrenNamed(*t, "Freezer"), 1);
@@ -787,7 +787,7 @@ TEST_F(WebBulletTest, TheStunnedBossIsBoundButNoKill) {
     Entity* boss = engine().scene()->find("VoveruVazov");
     EXPECT_TRUE(boss->getComponent<Animator>()->getBool("Nothing"));
     EXPECT_EQ(childrenNamed(*boss, "Freezer"), 1);
-    EXPECT_EQ(r.level->currentKills, 0);
+    EXPECT_EQ(*r.level->currentKills, 0);
 }
 
 TEST_F(WebBulletTest, ABoundThugHitAgainCountsNoSecondKill) {
@@ -798,7 +798,7 @@ TEST_F(WebBulletTest, ABoundThugHitAgainCountsNoSecondKill) {
     seconds(0.5);
     Entity* t = engine().scene()->find("Thug");
     EXPECT_EQ(childrenNamed(*t, "Freezer"), 2);
-    EXPECT_EQ(r.level->currentKills, 1);
+    EXPECT_EQ(*r.level->currentKills, 1);
 }
 
 // The scene counts a thug's knock-out through its death event; a knock-out report that asks the
@@ -813,10 +813,10 @@ TEST_F(WebBulletTest, AWebbedThugKnockedOutLaterCanBeToldApart) {
     });
     fire(r);
     seconds(0.5);
-    ASSERT_EQ(level->currentKills, 1);
+    ASSERT_EQ(*level->currentKills, 1);
     ai->takeDamage(kit::DamageRecord(1000));
     EXPECT_TRUE(ai->isDead);
-    EXPECT_EQ(level->currentKills, 1);
+    EXPECT_EQ(*level->currentKills, 1);
 }
 
 TEST_F(WebBulletTest, AThugAlreadyKnockedOutCountsNoKill) {
@@ -829,7 +829,7 @@ TEST_F(WebBulletTest, AThugAlreadyKnockedOutCountsNoKill) {
     fire(r);
     seconds(0.5);
     EXPECT_TRUE(t->getComponent<Animator>()->getBool("Nothing"));
-    EXPECT_EQ(r.level->currentKills, 0);
+    EXPECT_EQ(*r.level->currentKills, 0);
     EXPECT_FALSE(WebBullet::countedAsKill(*t));
 }
 
@@ -850,7 +850,7 @@ TEST_F(WebBulletTest, CoverIsPushedAsideThenTheEnemyEffectApplies) {
     // Moved first, then hurt.
     EXPECT_EQ(human->getComponent<FakeHuman>()->hitAt, Vec3(4, 1, 10.5f));
     EXPECT_EQ(countTrace("Civilian Save"), 1);
-    EXPECT_EQ(r.level->currentKills, 0);
+    EXPECT_EQ(*r.level->currentKills, 0);
 
     // A cover-tagged thug: pushed, then bound where it now stands.
     Entity& ball = engine().scene()->instantiate(*r.projectile, Vec3(6, 1, 0), math::identity());
@@ -861,7 +861,7 @@ TEST_F(WebBulletTest, CoverIsPushedAsideThenTheEnemyEffectApplies) {
     Entity* coverThug = engine().scene()->find("CoverThug");
     EXPECT_EQ(coverThug->transform().position(), Vec3(10, 0, 10));
     EXPECT_NEAR(math::distance(coverThug->transform().find("Freezer")->position(), Vec3(10, 0.78f, 10)), 0, 1e-5f);
-    EXPECT_EQ(r.level->currentKills, 1);
+    EXPECT_EQ(*r.level->currentKills, 1);
     EXPECT_EQ(countTrace("Civilian Save"), 2);
 }
 
@@ -873,7 +873,7 @@ TEST_F(WebBulletTest, HumanEnemyTakesFlooredDamageAndIsNotBound) {
     ASSERT_EQ(gunman->getComponent<FakeHuman>()->hits, std::vector<int>{20});
     EXPECT_FALSE(gunman->getComponent<Animator>()->getBool("Nothing"));
     EXPECT_EQ(childrenNamed(*gunman, "Freezer"), 0);
-    EXPECT_EQ(r.level->currentKills, 0);
+    EXPECT_EQ(*r.level->currentKills, 0);
     EXPECT_EQ(collisionEvents, 1);
 }
 
@@ -917,7 +917,7 @@ TEST_F(WebBulletTest, OnlyTheFirstCollisionCounts) {
     steps(1);
     EXPECT_TRUE(bullet->onceOnly);
     EXPECT_FALSE(t->getComponent<Animator>()->getBool("Nothing"));
-    EXPECT_EQ(r.level->currentKills, 0);
+    EXPECT_EQ(*r.level->currentKills, 0);
 }
 
 TEST_F(WebBulletTest, NoLevelInTheSceneStillBinds) {
@@ -926,7 +926,7 @@ TEST_F(WebBulletTest, NoLevelInTheSceneStillBinds) {
     fire(r);
     seconds(0.5);
     EXPECT_TRUE(engine().scene()->find("Thug")->getComponent<Animator>()->getBool("Nothing"));
-    EXPECT_EQ(r.level->currentKills, 0);
+    EXPECT_EQ(*r.level->currentKills, 0);
 }
 
 } // namespace

@@ -28,8 +28,6 @@ class EventRecorder final : public Behaviour,
                             public PointerClickHandler {
     SKY_COMPONENT(EventRecorder, Behaviour)
 public:
-    EventRecorder() = default;
-    EventRecorder(const EventRecorder& o) : Behaviour(o), log(o.log) {}
     std::vector<std::string>* log = nullptr;
 
     void onPointerEnter(const PointerEvent&) override { put("enter"); }
@@ -49,22 +47,18 @@ SKY_METHODS(EventRecorder) {}
 class Draggable final : public Behaviour, public BeginDragHandler, public DragHandler, public EndDragHandler {
     SKY_COMPONENT(Draggable, Behaviour)
 public:
-    Draggable() = default;
-    Draggable(const Draggable& o) : Behaviour(o) {}
-    int begun = 0, moves = 0, ended = 0;
-    void onBeginDrag(const PointerEvent&) override { ++begun; }
-    void onDrag(const PointerEvent&) override { ++moves; }
-    void onEndDrag(const PointerEvent&) override { ++ended; }
+    Fresh<int> begun, moves, ended;
+    void onBeginDrag(const PointerEvent&) override { ++*begun; }
+    void onDrag(const PointerEvent&) override { ++*moves; }
+    void onEndDrag(const PointerEvent&) override { ++*ended; }
 };
 SKY_METHODS(Draggable) {}
 
 class DropSlot final : public Behaviour, public DropHandler {
     SKY_COMPONENT(DropSlot, Behaviour)
 public:
-    DropSlot() = default;
-    DropSlot(const DropSlot& o) : Behaviour(o) {}
-    std::vector<Entity*> dropped;
-    void onDrop(const PointerEvent& e) override { dropped.push_back(e.dragged.get()); }
+    Fresh<std::vector<Entity*>> dropped;
+    void onDrop(const PointerEvent& e) override { dropped->push_back(e.dragged.get()); }
 };
 SKY_METHODS(DropSlot) {}
 
@@ -161,15 +155,15 @@ TEST_F(UiPointerTest, DropOnASlotReachesTheSlotWithTheDraggedObject) {
     });
 
     ASSERT_TRUE(input().dragOnto(*icon, *engine().scene()->findAny("Slot1/Picture")));
-    ASSERT_EQ(slot->dropped.size(), 1u);
-    EXPECT_EQ(slot->dropped[0], icon);
-    EXPECT_EQ(drag->begun, 1);
-    EXPECT_GT(drag->moves, 0);
-    EXPECT_EQ(drag->ended, 1);
+    ASSERT_EQ(slot->dropped->size(), 1u);
+    EXPECT_EQ((*slot->dropped)[0], icon);
+    EXPECT_EQ(*drag->begun, 1);
+    EXPECT_GT(*drag->moves, 0);
+    EXPECT_EQ(*drag->ended, 1);
 
     ASSERT_TRUE(input().dragOnto(*icon, *outside));
-    EXPECT_EQ(slot->dropped.size(), 1u) << "a drop elsewhere does not reach the slot";
-    EXPECT_EQ(drag->ended, 2);
+    EXPECT_EQ(slot->dropped->size(), 1u) << "a drop elsewhere does not reach the slot";
+    EXPECT_EQ(*drag->ended, 2);
 }
 
 TEST_F(UiPointerTest, ClickNeedsPressAndReleaseOnTheSameElementWithoutADrag) {

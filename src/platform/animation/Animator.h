@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Math.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/HumanBone.h"
@@ -35,8 +36,6 @@ class Animator final : public Behaviour {
 public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
-    // A copy plays the same controller from its default state with default parameters.
-    Animator(const Animator& o);
     ~Animator() override;
 
     // With root motion on, the current state's velocity moves the entity (its rigid body if any).
@@ -66,8 +65,8 @@ public:
     void resetTrigger(std::string_view name);
     bool hasParameter(std::string_view name) const;
 
-    const StateInfo& currentState() const { return info_; }
-    bool isInState(std::string_view name) const { return info_.isName(name); }
+    const StateInfo& currentState() const { return *info_; }
+    bool isInState(std::string_view name) const { return info_->isName(name); }
     // Switches to a state at the next animation phase, like an instant transition.
     void play(std::string_view state, float normalizedTime = 0);
     // Back to the default state with every parameter at its default; hooks are made afresh and the
@@ -87,10 +86,10 @@ public:
     void setIkRotationWeight(IkGoal goal, float weight);
     void setLookAtPosition(const Vec3& position);
     void setLookAtWeight(float weight);
-    const IkTarget& ikGoal(IkGoal goal) const { return ik_[static_cast<size_t>(goal)]; }
-    Vec3 lookAtPosition() const { return lookAt_; }
-    float lookAtWeight() const { return lookAtWeight_; }
-    bool inIkPass() const { return inIkPass_; }
+    const IkTarget& ikGoal(IkGoal goal) const { return (*ik_)[static_cast<size_t>(goal)]; }
+    Vec3 lookAtPosition() const { return *lookAt_; }
+    float lookAtWeight() const { return *lookAtWeight_; }
+    bool inIkPass() const { return *inIkPass_; }
 
     // A humanoid bone of the entity, or null when it has none.
     Transform* boneTransform(HumanBone bone) const;
@@ -132,24 +131,26 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     float speed_ = 1;
 
-    std::vector<ParameterValue> values_;
-    std::vector<std::vector<std::unique_ptr<StateHook>>> hooks_;
+    // Everything below is playback: a copy plays the same controller from its default state with
+    // default parameters (an empty table reads as the defaults) and makes its own hooks.
+    Fresh<std::vector<ParameterValue>> values_;
+    Fresh<std::vector<std::vector<std::unique_ptr<StateHook>>>> hooks_;
     // Hook tables replaced while one of their hooks was running; freed once the call returns.
-    std::vector<std::vector<std::vector<std::unique_ptr<StateHook>>>> retired_;
-    int state_ = -1;
-    bool entered_ = false;          // the enter hooks of state_ have run
-    double time_ = 0;               // normalized time in state_
-    double eventMark_ = 0;          // events up to this normalized time have fired
-    int pendingPlay_ = -1;
-    double pendingPlayTime_ = 0;
-    uint32_t epoch_ = 0;            // bumped by every switch, reset and rebind
-    int dispatching_ = 0;
-    StateInfo info_;
+    Fresh<std::vector<std::vector<std::vector<std::unique_ptr<StateHook>>>>> retired_;
+    Fresh<int> state_{-1};
+    Fresh<bool> entered_;           // the enter hooks of state_ have run
+    Fresh<double> time_;            // normalized time in state_
+    Fresh<double> eventMark_;       // events up to this normalized time have fired
+    Fresh<int> pendingPlay_{-1};
+    Fresh<double> pendingPlayTime_;
+    Fresh<uint32_t> epoch_;         // bumped by every switch, reset and rebind
+    Fresh<int> dispatching_;
+    Fresh<StateInfo> info_;
 
-    std::array<IkTarget, 2> ik_{};
-    Vec3 lookAt_{0};
-    float lookAtWeight_ = 0;
-    bool inIkPass_ = false;
+    Fresh<std::array<IkTarget, 2>> ik_;
+    Fresh<Vec3> lookAt_{Vec3(0)};
+    Fresh<float> lookAtWeight_;
+    Fresh<bool> inIkPass_;
 
     // The entity's behaviours and body, found again only when its component list changes: the IK
     // pass and root motion would otherwise search it every frame.
@@ -160,11 +161,11 @@ private:
         std::vector<Ref<Behaviour>> behaviours;
     };
     void refreshEntityCache();
-    EntityCache cache_;
+    Fresh<EntityCache> cache_;
 
-    mutable std::array<Ref<Transform>, kHumanBoneCount> bones_;
-    mutable std::set<std::string, std::less<>> warned_;
-    bool registered_ = false;
+    mutable Fresh<std::array<Ref<Transform>, kHumanBoneCount>> bones_;
+    mutable Fresh<std::set<std::string, std::less<>>> warned_;
+    Fresh<bool> registered_;
 };
 
 } // namespace sky

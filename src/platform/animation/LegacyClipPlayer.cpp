@@ -46,9 +46,9 @@ bool LegacyClipPlayer::play(std::string_view name) {
         log::warn("clip player of " + who + " is inactive; \"" + std::string(name) + "\" not played");
         return false;
     }
-    current_ = i;
-    startedAt_ = clock().time();
-    playing_ = true;
+    *current_ = i;
+    *startedAt_ = clock().time();
+    *playing_ = true;
     return true;
 }
 
@@ -60,22 +60,22 @@ bool LegacyClipPlayer::play() {
     return play(clips_.front().name);
 }
 
-void LegacyClipPlayer::stop() { playing_ = false; }
+void LegacyClipPlayer::stop() { *playing_ = false; }
 
 float LegacyClipPlayer::time() const {
-    if (current_ < 0) return 0;
-    const double length = clips_[static_cast<size_t>(current_)].length;
-    return static_cast<float>(std::min(length, clock().time() - startedAt_));
+    if (*current_ < 0) return 0;
+    const double length = clips_[static_cast<size_t>(*current_)].length;
+    return static_cast<float>(std::min(length, clock().time() - *startedAt_));
 }
 
 bool LegacyClipPlayer::isPlaying() const {
-    if (!playing_ || current_ < 0) return false;
+    if (!*playing_ || *current_ < 0) return false;
     // Judged against the clock rather than stepped, so the answer does not depend on update order.
-    return clock().time() - startedAt_ < clips_[static_cast<size_t>(current_)].length - 1e-6;
+    return clock().time() - *startedAt_ < clips_[static_cast<size_t>(*current_)].length - 1e-6;
 }
 
 bool LegacyClipPlayer::isPlaying(std::string_view name) const {
-    return isPlaying() && clips_[static_cast<size_t>(current_)].name == name;
+    return isPlaying() && clips_[static_cast<size_t>(*current_)].name == name;
 }
 
 void LegacyClipPlayer::start() {

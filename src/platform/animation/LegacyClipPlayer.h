@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 
 namespace sky {
 
@@ -16,9 +17,6 @@ public:
         std::string name;
         float length = 1;   // seconds
     };
-
-    LegacyClipPlayer() = default;
-    LegacyClipPlayer(const LegacyClipPlayer& o) : Behaviour(o), playOnStart(o.playOnStart), clips_(o.clips_) {}
 
     // Plays the default clip when the player starts.
     bool playOnStart = false;
@@ -37,7 +35,7 @@ public:
     bool isPlaying() const;
     bool isPlaying(std::string_view name) const;
     // The clip playing (or last played), and the seconds into it.
-    std::string_view currentClip() const { return current_ < 0 ? std::string_view() : clips_[static_cast<size_t>(current_)].name; }
+    std::string_view currentClip() const { return *current_ < 0 ? std::string_view() : clips_[static_cast<size_t>(*current_)].name; }
     float time() const;
 
     void start() override;
@@ -47,9 +45,10 @@ private:
     int clipIndex(std::string_view name) const;
 
     std::vector<Clip> clips_;
-    int current_ = -1;
-    double startedAt_ = 0;
-    bool playing_ = false;
+    // A copy plays nothing yet.
+    Fresh<int> current_{-1};
+    Fresh<double> startedAt_;
+    Fresh<bool> playing_;
 };
 
 } // namespace sky

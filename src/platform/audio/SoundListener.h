@@ -9,9 +9,6 @@ class Scene;
 class SoundListener final : public Behaviour {
     SKY_COMPONENT(SoundListener, Behaviour)
 public:
-    SoundListener() = default;
-    SoundListener(const SoundListener&) = default;
-
     // The first active, enabled listener of the scene, or null.
     static SoundListener* find(const Scene& scene);
 };

@@ -42,26 +42,26 @@ void SoundSource::play() {
         log::warn("sound source " + entity().path() + " has no clip to play");
         return;
     }
-    state_ = State::Playing;
-    voiceId_ = AudioSystem::newVoiceId();
-    startedAt_ = now();
+    *state_ = State::Playing;
+    *voiceId_ = AudioSystem::newVoiceId();
+    *startedAt_ = now();
 }
 
 void SoundSource::stop() {
-    state_ = State::Stopped;
-    oneShots_.clear();
+    *state_ = State::Stopped;
+    oneShots_->clear();
 }
 
 void SoundSource::pause() {
-    if (state_ != State::Playing) return;
-    pausedAt_ = elapsedSince(startedAt_);
-    state_ = State::Paused;
+    if (*state_ != State::Playing) return;
+    *pausedAt_ = elapsedSince(*startedAt_);
+    *state_ = State::Paused;
 }
 
 void SoundSource::unpause() {
-    if (state_ != State::Paused) return;
-    startedAt_ = now() - pausedAt_ / pitch_;
-    state_ = State::Playing;
+    if (*state_ != State::Paused) return;
+    *startedAt_ = now() - *pausedAt_ / pitch_;
+    *state_ = State::Playing;
 }
 
 void SoundSource::playOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale) {
@@ -71,36 +71,36 @@ void SoundSource::playOneShot(std::shared_ptr<const SoundClip> oneShot, float vo
         return;
     }
     dropFinishedOneShots();
-    oneShots_.push_back({AudioSystem::newVoiceId(), std::move(oneShot), volumeScale, now()});
+    oneShots_->push_back({AudioSystem::newVoiceId(), std::move(oneShot), volumeScale, now()});
 }
 
 bool SoundSource::mainSounding() const {
-    if (state_ == State::Paused) return true;
-    if (state_ != State::Playing || !clip) return false;
-    return loop || elapsedSince(startedAt_) < clip->length();
+    if (*state_ == State::Paused) return true;
+    if (*state_ != State::Playing || !clip) return false;
+    return loop || elapsedSince(*startedAt_) < clip->length();
 }
 
 bool SoundSource::isPlaying() const {
-    if (state_ == State::Playing && mainSounding()) return true;
+    if (*state_ == State::Playing && mainSounding()) return true;
     return oneShotsPlaying() > 0;
 }
 
 float SoundSource::time() const {
-    if (!clip || state_ == State::Stopped) return 0;
-    const double pos = state_ == State::Paused ? pausedAt_ : elapsedSince(startedAt_);
+    if (!clip || *state_ == State::Stopped) return 0;
+    const double pos = *state_ == State::Paused ? *pausedAt_ : elapsedSince(*startedAt_);
     const double len = clip->length();
     if (len <= 0) return 0;
     return static_cast<float>(loop ? std::fmod(pos, len) : std::min(pos, len));
 }
 
 int SoundSource::oneShotsPlaying() const {
-    return static_cast<int>(std::count_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) {
+    return static_cast<int>(std::count_if(oneShots_->begin(), oneShots_->end(), [&](const OneShot& s) {
         return elapsedSince(s.startedAt) < s.clip->length();
     }));
 }
 
 void SoundSource::dropFinishedOneShots() {
-    std::erase_if(oneShots_, [&](const OneShot& s) { return elapsedSince(s.startedAt) >= s.clip->length(); });
+    std::erase_if(*oneShots_, [&](const OneShot& s) { return elapsedSince(s.startedAt) >= s.clip->length(); });
 }
 
 float SoundSource::effectiveVolume(float scale) const {
@@ -110,8 +110,8 @@ float SoundSource::effectiveVolume(float scale) const {
 std::vector<Voice> SoundSource::voices() const {
     std::vector<Voice> out;
     if (mainSounding())
-        out.push_back({voiceId_, clip, effectiveVolume(1), pitch_, loop, state_ == State::Paused, time()});
-    for (auto& s : oneShots_) {
+        out.push_back({*voiceId_, clip, effectiveVolume(1), pitch_, loop, *state_ == State::Paused, time()});
+    for (auto& s : *oneShots_) {
         const double pos = elapsedSince(s.startedAt);
         if (pos < s.clip->length()) out.push_back({s.id, s.clip, effectiveVolume(s.volumeScale), pitch_, false, false, pos});
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/audio/AudioOutput.h"
 
 namespace sky {
@@ -15,12 +16,6 @@ class SoundClip;
 class SoundSource final : public Behaviour {
     SKY_COMPONENT(SoundSource, Behaviour)
 public:
-    SoundSource() = default;
-    // Configuration only; a copy starts silent.
-    SoundSource(const SoundSource& o)
-        : Behaviour(o), clip(o.clip), loop(o.loop), mute(o.mute), playOnStart(o.playOnStart),
-          ignoreTimeScale(o.ignoreTimeScale), volume_(o.volume_), pitch_(o.pitch_) {}
-
     std::shared_ptr<const SoundClip> clip;
     bool loop = false;
     bool mute = false;
@@ -43,7 +38,7 @@ public:
 
     // The main clip or any one-shot is still sounding (muted or not).
     bool isPlaying() const;
-    bool isPaused() const { return state_ == State::Paused; }
+    bool isPaused() const { return *state_ == State::Paused; }
     // Seconds into the main clip.
     float time() const;
     int oneShotsPlaying() const;
@@ -71,11 +66,12 @@ private:
 
     float volume_ = 1;
     float pitch_ = 1;
-    State state_ = State::Stopped;
-    uint64_t voiceId_ = 0;
-    double startedAt_ = 0;   // clock reading at which position 0 would have been
-    double pausedAt_ = 0;    // position when paused
-    std::vector<OneShot> oneShots_;
+    // A copy starts silent.
+    Fresh<State> state_{State::Stopped};
+    Fresh<uint64_t> voiceId_;
+    Fresh<double> startedAt_;   // clock reading at which position 0 would have been
+    Fresh<double> pausedAt_;    // position when paused
+    Fresh<std::vector<OneShot>> oneShots_;
 };
 
 } // namespace sky

@@ -1,6 +1,7 @@
 #include "platform/character/BrawlerAi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/Engine.h"
@@ -37,6 +38,7 @@ Animator* BrawlerAi::animator() { return entity().getComponent<Animator>(); }
 MeleeFighter* BrawlerAi::melee() { return entity().getComponent<MeleeFighter>(); }
 
 void BrawlerAi::awake() {
+    healthTrace_->seed(currentHealth);
     if (!sensor) sensor = entity().getComponentInChildren<ProximitySensor>(true);
 }
 
@@ -266,7 +268,11 @@ void BrawlerAi::writeSpeed() {
 void BrawlerAi::recoverHealth() {
     if (healthRecovery <= 0 || currentHealth >= maxHealth) return;
     if (now() - *lastDamageAt_ < healthRecoveryDelay) return;
+    const float before = currentHealth;
     currentHealth = std::min(maxHealth, currentHealth + healthRecovery * sky::clock().deltaTime());
+    // Recovery creeps up every step: report it a whole point at a time, and when it is full.
+    if (std::floor(currentHealth) != std::floor(before) || currentHealth >= maxHealth)
+        healthTrace_->note(entity(), currentHealth);
 }
 
 // ---- damage and death --------------------------------------------------------------------------
@@ -274,6 +280,7 @@ void BrawlerAi::recoverHealth() {
 void BrawlerAi::takeDamage(const DamageRecord& damage, bool hitReaction) {
     if (isDead) return;
     currentHealth -= static_cast<float>(damage.damageValue);
+    healthTrace_->note(entity(), currentHealth);
     *lastDamageAt_ = now();
     afterDamage(damage);
     if (damageFeedback) damageFeedback(*this, damage);

@@ -8,6 +8,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneEvent.h"
 #include "platform/character/DamageReceiver.h"
+#include "platform/character/HealthTrace.h"
 #include "platform/Fresh.h"
 
 namespace sky {
@@ -151,6 +152,7 @@ private:
     Fresh<double> nextAttackAt_;
     Fresh<double> lastDamageAt_;
     Fresh<double> staggerUntil_;
+    Fresh<HealthTrace> healthTrace_;
 };
 
 } // namespace sky::kit

@@ -23,8 +23,6 @@ struct DamageRecord {
     DamageRecord() = default;
     // Keeps every other field at its default.
     explicit DamageRecord(int amount) : damageValue(amount) {}
-    DamageRecord(const DamageRecord&) = default;
-    DamageRecord& operator=(const DamageRecord&) = default;
 };
 
 } // namespace sky::kit

@@ -21,6 +21,7 @@ SKY_METHODS(HeroController) {
     m.add("Revive", &HeroController::revive);
     m.add("TakeDamage", &HeroController::takeDamageAmount);
     m.add("Die", &HeroController::die);
+    m.add("LoseHealth", &HeroController::loseHealth);
     m.add("Jump", &HeroController::requestJump);
     m.add("PerformCurrentAction", &HeroController::performCurrentAction);
 }
@@ -41,7 +42,10 @@ void fireTrigger(Animator& a, const char* name) {
 
 } // namespace
 
-void HeroController::awake() { instance = this; }
+void HeroController::awake() {
+    instance = this;
+    healthTrace_->seed(currentHealth);
+}
 
 void HeroController::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -66,6 +70,8 @@ void HeroController::setMoveInput(const Vec3& worldDirection) {
 
 void HeroController::fixedUpdate() {
     const float dt = sky::clock().deltaTime();
+    // Scripts may write the health field itself: the trace still hears of it.
+    healthTrace_->note(entity(), currentHealth);
     // Some hits take health directly; the controller's own rules still apply to them.
     if (!isDead && currentHealth <= 0) die();
     if (!isFlying) checkGround();
@@ -173,6 +179,7 @@ void HeroController::writeAnimator() {
 void HeroController::takeDamage(const DamageRecord& damage, bool hitReaction) {
     if (isDead) return;
     currentHealth = std::max(0.0f, currentHealth - static_cast<float>(damage.damageValue));
+    healthTrace_->note(entity(), currentHealth);
     onReceiveDamage.raise(damage);
     if (currentHealth <= 0) {
         die();
@@ -230,10 +237,17 @@ void HeroController::revive(float health) {
         health = 400;
     }
     currentHealth = health;
+    healthTrace_->note(entity(), currentHealth);
     onRevive.raise();
     enableGravityAndCollision();
     isDead = false;
     if (Animator* a = animator()) a->reset();
+}
+
+void HeroController::loseHealth(float amount) {
+    if (isDead) return;
+    currentHealth -= amount;
+    healthTrace_->note(entity(), currentHealth);
 }
 
 bool HeroController::performCurrentAction() {

@@ -5,6 +5,7 @@
 #include "platform/Ref.h"
 #include "platform/SceneEvent.h"
 #include "platform/character/DamageReceiver.h"
+#include "platform/character/HealthTrace.h"
 #include "platform/Fresh.h"
 #include "platform/physics/LayerMask.h"
 
@@ -105,6 +106,9 @@ public:
     void die();
     // The developer console's way to hurt the hero: a plain record of this amount.
     void takeDamageAmount(int amount) { takeDamage(DamageRecord(amount)); }
+    // Health taken directly (a brawler's fist): no reaction and no death handling here; the next
+    // physics step's death check applies. Ignored once the hero is dead.
+    void loseHealth(float amount);
 
     // The wanted movement in world space: horizontal, length 0..1 (the stick's deflection).
     void setMoveInput(const Vec3& worldDirection);
@@ -132,6 +136,7 @@ private:
     Fresh<Ref<Animator>> animator_;
     // Solid colliders switched to triggers by disableGravityAndCollision().
     Fresh<std::vector<Ref<Collider>>> passThrough_;
+    Fresh<HealthTrace> healthTrace_;
 };
 
 } // namespace sky::kit

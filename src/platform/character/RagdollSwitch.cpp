@@ -16,7 +16,7 @@ void RagdollSwitch::setKinematic(bool kinematic) {
     // Inactive limbs count too: a ragdoll switched while a part is hidden must not leave it loose.
     auto bodies = entity().getComponentsInChildren<RigidBody>(true);
     for (RigidBody* b : bodies) b->setKinematic(kinematic);
-    bodies_ = static_cast<int>(bodies.size());
+    *bodies_ = static_cast<int>(bodies.size());
 }
 
 } // namespace sky::kit

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 
 namespace sky::kit {
 
@@ -16,10 +17,10 @@ public:
     void makeRigid() { setKinematic(true); }
     void makeLimp() { setKinematic(false); }
     // Rigid bodies found at the last switch.
-    int bodyCount() const { return bodies_; }
+    int bodyCount() const { return *bodies_; }
 
 private:
-    int bodies_ = 0;
+    Fresh<int> bodies_;
 };
 
 } // namespace sky::kit

@@ -26,20 +26,14 @@ float checked(float v, float fallback, const char* what) {
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 } // namespace
 
-NavAgent::NavAgent(const NavAgent& o)
-    : Behaviour(o), speed_(o.speed_), acceleration_(o.acceleration_), angularSpeed_(o.angularSpeed_),
-      stoppingDistance_(o.stoppingDistance_), radius_(o.radius_), height_(o.height_), baseOffset_(o.baseOffset_),
-      autoBraking_(o.autoBraking_), updatePosition_(o.updatePosition_), updateRotation_(o.updateRotation_),
-      stopped_(o.stopped_) {}
-
 NavAgent::~NavAgent() {
-    if (nav_) nav_->removeAgent(*this);
+    if (*nav_) (*nav_)->removeAgent(*this);
 }
 
 void NavAgent::onEnable() { scene().system<Navigation>().addAgent(*this); }
 
 void NavAgent::onDisable() {
-    if (nav_) nav_->removeAgent(*this);
+    if (*nav_) (*nav_)->removeAgent(*this);
 }
 
 void NavAgent::setSpeed(float v) { speed_ = checked(v, speed_, "speed"); }
@@ -54,32 +48,32 @@ bool NavAgent::setDestination(const Vec3& target) {
         log::warn("navigation agent: destination must be finite");
         return false;
     }
-    if (!nav_) {
+    if (!*nav_) {
         log::warn("navigation agent: " + (attached() ? entity().name : std::string("?")) +
                   " is disabled and cannot take a destination");
         return false;
     }
-    destination_ = target;
-    hasDestination_ = true;
-    requestQueued_ = true;
-    targetFailed_ = false;
+    *destination_ = target;
+    *hasDestination_ = true;
+    *requestQueued_ = true;
+    *targetFailed_ = false;
     // Without a mesh yet the request waits for it.
-    if (!nav_->hasMesh()) return true;
-    const Vec3 e = nav_->settings().searchExtents;
-    return isOnNavMesh() && nav_->samplePosition(target, std::max({e.x, e.y, e.z})).has_value();
+    if (!(*nav_)->hasMesh()) return true;
+    const Vec3 e = (*nav_)->settings().searchExtents;
+    return isOnNavMesh() && (*nav_)->samplePosition(target, std::max({e.x, e.y, e.z})).has_value();
 }
 
 void NavAgent::resetPath() {
-    hasDestination_ = false;
-    requestQueued_ = false;
-    targetFailed_ = false;
-    if (nav_) nav_->resetPath(*this);
+    *hasDestination_ = false;
+    *requestQueued_ = false;
+    *targetFailed_ = false;
+    if (*nav_) (*nav_)->resetPath(*this);
 }
 
 bool NavAgent::pathPending() const {
-    if (!hasDestination_) return false;
-    if (requestQueued_) return true;
-    const dtCrowdAgent* ag = nav_ ? nav_->crowdAgent(*this) : nullptr;
+    if (!*hasDestination_) return false;
+    if (*requestQueued_) return true;
+    const dtCrowdAgent* ag = *nav_ ? (*nav_)->crowdAgent(*this) : nullptr;
     if (!ag) return false;
     return ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -87,49 +81,49 @@ bool NavAgent::pathPending() const {
 }
 
 bool NavAgent::hasPath() const {
-    const dtCrowdAgent* ag = nav_ ? nav_->crowdAgent(*this) : nullptr;
-    return hasDestination_ && !requestQueued_ && ag && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+    const dtCrowdAgent* ag = *nav_ ? (*nav_)->crowdAgent(*this) : nullptr;
+    return *hasDestination_ && !*requestQueued_ && ag && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
            ag->corridor.getPathCount() > 0;
 }
 
 bool NavAgent::pathPartial() const {
-    const dtCrowdAgent* ag = nav_ ? nav_->crowdAgent(*this) : nullptr;
+    const dtCrowdAgent* ag = *nav_ ? (*nav_)->crowdAgent(*this) : nullptr;
     return hasPath() && ag->partial;
 }
 
 float NavAgent::remainingDistance() const {
-    if (!hasDestination_) return 0;
-    if (requestQueued_ || !nav_) return kUnknown;
-    return nav_->pathLength(*this);
+    if (!*hasDestination_) return 0;
+    if (*requestQueued_ || !*nav_) return kUnknown;
+    return (*nav_)->pathLength(*this);
 }
 
 std::vector<Vec3> NavAgent::pathCorners() const {
-    if (!hasDestination_ || requestQueued_ || !nav_) return {};
-    return nav_->pathCorners(*this);
+    if (!*hasDestination_ || *requestQueued_ || !*nav_) return {};
+    return (*nav_)->pathCorners(*this);
 }
 
 bool NavAgent::isOnNavMesh() const {
-    const dtCrowdAgent* ag = nav_ ? nav_->crowdAgent(*this) : nullptr;
+    const dtCrowdAgent* ag = *nav_ ? (*nav_)->crowdAgent(*this) : nullptr;
     return ag && ag->state != DT_CROWDAGENT_STATE_INVALID;
 }
 
 bool NavAgent::warp(const Vec3& p) {
-    if (!nav_ || !std::isfinite(p.x + p.y + p.z)) return false;
-    return nav_->warp(*this, p);
+    if (!*nav_ || !std::isfinite(p.x + p.y + p.z)) return false;
+    return (*nav_)->warp(*this, p);
 }
 
 Vec3 NavAgent::velocity() const {
-    const dtCrowdAgent* ag = nav_ ? nav_->crowdAgent(*this) : nullptr;
+    const dtCrowdAgent* ag = *nav_ ? (*nav_)->crowdAgent(*this) : nullptr;
     return ag ? toVec(ag->vel) : Vec3(0);
 }
 
 Vec3 NavAgent::desiredVelocity() const {
-    const dtCrowdAgent* ag = nav_ ? nav_->crowdAgent(*this) : nullptr;
+    const dtCrowdAgent* ag = *nav_ ? (*nav_)->crowdAgent(*this) : nullptr;
     return ag ? toVec(ag->dvel) : Vec3(0);
 }
 
 Vec3 NavAgent::nextPosition() const {
-    const dtCrowdAgent* ag = nav_ ? nav_->crowdAgent(*this) : nullptr;
+    const dtCrowdAgent* ag = *nav_ ? (*nav_)->crowdAgent(*this) : nullptr;
     if (ag) return toVec(ag->npos);
     return attached() ? transform().position() - Vec3(0, baseOffset_, 0) : Vec3(0);
 }

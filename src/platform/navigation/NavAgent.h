@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Math.h"
 
 namespace sky {
@@ -19,9 +20,6 @@ class NavAgent final : public Behaviour {
 public:
     static constexpr float kUnknown = std::numeric_limits<float>::infinity();
 
-    NavAgent() = default;
-    // Copies the settings; the copy plans its own path.
-    NavAgent(const NavAgent& o);
     ~NavAgent() override;
 
     float speed() const { return speed_; }
@@ -52,8 +50,8 @@ public:
     // Asks for a path to `target`; false when the agent is not on a mesh or nothing walkable is
     // near the target.
     bool setDestination(const Vec3& target);
-    Vec3 destination() const { return destination_; }
-    bool hasDestination() const { return hasDestination_; }
+    Vec3 destination() const { return *destination_; }
+    bool hasDestination() const { return *hasDestination_; }
     // Forgets the destination and path; the agent brakes to a halt.
     void resetPath();
     bool pathPending() const;
@@ -96,14 +94,14 @@ private:
     bool updateRotation_ = true;
     bool stopped_ = false;
 
-    // Runtime, never copied.
-    Navigation* nav_ = nullptr;
-    int index_ = -1;              // in the crowd
-    Vec3 destination_{0};
-    bool hasDestination_ = false;
-    bool requestQueued_ = false;  // set by setDestination until the next navigation update
-    bool targetFailed_ = false;
-    Vec3 lastWritten_{0};         // what the agent last put in the transform
+    // A copy plans its own path.
+    Fresh<Navigation*> nav_;
+    Fresh<int> index_{-1};              // in the crowd
+    Fresh<Vec3> destination_{Vec3(0)};
+    Fresh<bool> hasDestination_;
+    Fresh<bool> requestQueued_;         // set by setDestination until the next navigation update
+    Fresh<bool> targetFailed_;
+    Fresh<Vec3> lastWritten_{Vec3(0)};  // what the agent last put in the transform
 };
 
 } // namespace sky

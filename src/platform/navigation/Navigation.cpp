@@ -106,8 +106,8 @@ Navigation::Navigation() : impl_(std::make_unique<Impl>()) {}
 
 Navigation::~Navigation() {
     for (NavAgent* a : agents_) {
-        a->nav_ = nullptr;
-        a->index_ = -1;
+        *a->nav_ = nullptr;
+        *a->index_ = -1;
     }
 }
 
@@ -152,7 +152,7 @@ bool Navigation::rebuild() {
     built_ = true;
     Impl& m = *impl_;
     // Agents leave the old crowd first: it refers to the old mesh.
-    for (NavAgent* a : agents_) a->index_ = -1;
+    for (NavAgent* a : agents_) *a->index_ = -1;
     m.crowd.reset();
     m.query.reset();
     m.mesh.reset();
@@ -186,16 +186,16 @@ void Navigation::addAgent(NavAgent& a) {
     if (ending_ || std::find(agents_.begin(), agents_.end(), &a) != agents_.end()) return;
     if (!scene_) scene_ = &a.scene();
     agents_.push_back(&a);
-    a.nav_ = this;
-    a.index_ = -1;
-    a.lastWritten_ = a.transform().position();
+    *a.nav_ = this;
+    *a.index_ = -1;
+    *a.lastWritten_ = a.transform().position();
     if (impl_->crowd) placeAgent(a);
 }
 
 void Navigation::removeAgent(NavAgent& a) {
-    if (a.index_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(a.index_);
-    a.index_ = -1;
-    a.nav_ = nullptr;
+    if (*a.index_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(*a.index_);
+    *a.index_ = -1;
+    *a.nav_ = nullptr;
     std::erase(agents_, &a);
 }
 
@@ -219,7 +219,7 @@ dtCrowdAgentParams paramsFor(const NavAgent& a) {
 
 void Navigation::placeAgent(NavAgent& a) {
     Impl& m = *impl_;
-    if (!m.crowd || a.index_ >= 0) return;
+    if (!m.crowd || *a.index_ >= 0) return;
     const Vec3 p = a.transform().position() - Vec3(0, a.baseOffset(), 0);
     Vec3 on;
     if (!m.nearest(p, settings_.searchExtents, on)) return;   // off the mesh: tried again next update
@@ -228,19 +228,19 @@ void Navigation::placeAgent(NavAgent& a) {
     int idx = m.crowd->addAgent(pos, &params);
     if (idx < 0) {
         // Full: a crowd twice the size takes everyone again.
-        for (NavAgent* other : agents_) other->index_ = -1;
+        for (NavAgent* other : agents_) *other->index_ = -1;
         if (!m.makeCrowd(m.capacity * 2, std::max(1.0f, settings_.agentRadius * 2))) return;
         for (NavAgent* other : agents_) placeAgent(*other);
         return;
     }
-    a.index_ = idx;
-    a.lastWritten_ = a.transform().position();
-    if (a.hasDestination_) a.requestQueued_ = true;
+    *a.index_ = idx;
+    *a.lastWritten_ = a.transform().position();
+    if (*a.hasDestination_) *a.requestQueued_ = true;
 }
 
 const dtCrowdAgent* Navigation::crowdAgent(const NavAgent& a) const {
-    if (!impl_->crowd || a.index_ < 0) return nullptr;
-    const dtCrowdAgent* ag = impl_->crowd->getAgent(a.index_);
+    if (!impl_->crowd || *a.index_ < 0) return nullptr;
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(*a.index_);
     return ag && ag->active ? ag : nullptr;
 }
 
@@ -277,15 +277,15 @@ bool Navigation::warp(NavAgent& a, const Vec3& p) {
     Impl& m = *impl_;
     Vec3 on;
     if (!m.crowd || !m.nearest(p - Vec3(0, a.baseOffset(), 0), settings_.searchExtents, on)) return false;
-    if (a.index_ >= 0) m.crowd->removeAgent(a.index_);
-    a.index_ = -1;
+    if (*a.index_ >= 0) m.crowd->removeAgent(*a.index_);
+    *a.index_ = -1;
     if (a.updatePosition()) a.transform().setPosition(on + Vec3(0, a.baseOffset(), 0));
     placeAgent(a);
-    return a.index_ >= 0;
+    return *a.index_ >= 0;
 }
 
 void Navigation::resetPath(NavAgent& a) {
-    if (impl_->crowd && a.index_ >= 0) impl_->crowd->resetMoveTarget(a.index_);
+    if (impl_->crowd && *a.index_ >= 0) impl_->crowd->resetMoveTarget(*a.index_);
 }
 
 void Navigation::afterUpdate(Scene& scene, float dt) {
@@ -295,16 +295,16 @@ void Navigation::afterUpdate(Scene& scene, float dt) {
     if (!m.crowd || dt <= 0) return;
     for (size_t i = 0; i < agents_.size(); ++i) {
         NavAgent& a = *agents_[i];
-        if (a.index_ < 0) placeAgent(a);
-        if (a.index_ < 0) continue;
-        dtCrowdAgent* ag = m.crowd->getEditableAgent(a.index_);
+        if (*a.index_ < 0) placeAgent(a);
+        if (*a.index_ < 0) continue;
+        dtCrowdAgent* ag = m.crowd->getEditableAgent(*a.index_);
         const Vec3 here = a.transform().position();
         if (a.updatePosition_) {
             // A script put the entity somewhere else: the agent goes with it.
-            if (math::sqrMagnitude(here - a.lastWritten_) > 1e-6f) {
+            if (math::sqrMagnitude(here - *a.lastWritten_) > 1e-6f) {
                 warp(a, here);
-                if (a.index_ < 0) continue;
-                ag = m.crowd->getEditableAgent(a.index_);
+                if (*a.index_ < 0) continue;
+                ag = m.crowd->getEditableAgent(*a.index_);
             }
         } else {
             // Something else drives the entity: the agent follows along the mesh.
@@ -313,12 +313,12 @@ void Navigation::afterUpdate(Scene& scene, float dt) {
             ag->corridor.movePosition(target, m.query.get(), &m.filter);
             dtVcopy(ag->npos, ag->corridor.getPos());
         }
-        if (a.requestQueued_) {
-            a.requestQueued_ = false;
+        if (*a.requestQueued_) {
+            *a.requestQueued_ = false;
             Vec3 on;
-            const dtPolyRef ref = m.nearest(a.destination_, settings_.searchExtents, on);
+            const dtPolyRef ref = m.nearest(*a.destination_, settings_.searchExtents, on);
             const float pos[3] = {on.x, on.y, on.z};
-            a.targetFailed_ = !ref || !m.crowd->requestMoveTarget(a.index_, ref, pos);
+            *a.targetFailed_ = !ref || !m.crowd->requestMoveTarget(*a.index_, ref, pos);
         }
         dtCrowdAgentParams params = paramsFor(a);
         params.maxSpeed = 0;
@@ -333,7 +333,7 @@ void Navigation::afterUpdate(Scene& scene, float dt) {
                 params.maxSpeed = a.autoBraking_ ? std::min(a.speed_, std::sqrt(2 * a.acceleration_ * (left + kArrivalSlack)))
                                                  : a.speed_;
         }
-        m.crowd->updateAgentParameters(a.index_, &params);
+        m.crowd->updateAgentParameters(*a.index_, &params);
     }
     m.crowd->update(dt, nullptr);
     for (NavAgent* ap : agents_) {
@@ -343,7 +343,7 @@ void Navigation::afterUpdate(Scene& scene, float dt) {
         Transform& t = a.transform();
         if (a.updatePosition_) {
             t.setPosition(toVec(ag->npos) + Vec3(0, a.baseOffset_, 0));
-            a.lastWritten_ = t.position();
+            *a.lastWritten_ = t.position();
         }
         const Vec3 v = math::flat(toVec(ag->vel));
         if (a.updateRotation_ && math::sqrMagnitude(v) > 1e-4f)

@@ -9,7 +9,6 @@ class BoxCollider final : public Collider {
 public:
     BoxCollider() = default;
     explicit BoxCollider(const Vec3& size, const Vec3& center = Vec3(0));
-    BoxCollider(const BoxCollider&) = default;
 
     Vec3 size() const { return size_; }
     void setSize(const Vec3& size);

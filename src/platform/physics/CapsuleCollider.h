@@ -10,7 +10,6 @@ class CapsuleCollider final : public Collider {
 public:
     CapsuleCollider() = default;
     CapsuleCollider(float radius, float height, const Vec3& center = Vec3(0), CapsuleAxis axis = CapsuleAxis::Y);
-    CapsuleCollider(const CapsuleCollider&) = default;
 
     float radius() const { return radius_; }
     void setRadius(float radius);

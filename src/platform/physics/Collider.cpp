@@ -14,7 +14,7 @@ const MethodTable& Collider::staticMethods() {
 
 Collider::~Collider() {
     // Only a scene torn down without its disable callbacks gets here still registered.
-    if (world_ && record_) world_->removeCollider(*this, false);
+    if (*world_ && *record_) (*world_)->removeCollider(*this, false);
 }
 
 void Collider::setTrigger(bool trigger) {
@@ -52,7 +52,7 @@ RigidBody* Collider::attachedBody() const {
 void Collider::onEnable() { scene().system<PhysicsWorld>().addCollider(*this); }
 
 void Collider::onDisable() {
-    if (world_) world_->removeCollider(*this, true);
+    if (*world_) (*world_)->removeCollider(*this, true);
 }
 
 } // namespace sky

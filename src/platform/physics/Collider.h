@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/physics/Aabb.h"
 #include "platform/physics/ColliderShape.h"
 
@@ -20,9 +21,6 @@ struct ColliderRecord;
 class Collider : public Behaviour {
     SKY_ABSTRACT_COMPONENT(Collider, Behaviour)
 public:
-    Collider() = default;
-    // Copies the configuration; the copy joins a world when it is enabled.
-    Collider(const Collider& o) : Behaviour(o), trigger_(o.trigger_), center_(o.center_) {}
     ~Collider() override;
 
     bool isTrigger() const { return trigger_; }
@@ -43,23 +41,24 @@ public:
     // The body this collider moves with: the nearest enabled rigid body on its entity or above.
     RigidBody* attachedBody() const;
     // In a physics world now (enabled on an active entity).
-    bool registered() const { return record_ != nullptr; }
+    bool registered() const { return *record_ != nullptr; }
     // Bumped by every change of the shape's configuration.
-    uint64_t configVersion() const { return configVersion_; }
+    uint64_t configVersion() const { return *configVersion_; }
 
 protected:
     void onEnable() override;
     void onDisable() override;
     // Subclasses call this when a dimension changes.
-    void shapeChanged() { ++configVersion_; }
+    void shapeChanged() { ++*configVersion_; }
 
 private:
     friend class PhysicsWorld;
     bool trigger_ = false;
     Vec3 center_{0};
-    uint64_t configVersion_ = 0;
-    PhysicsWorld* world_ = nullptr;
-    detail::ColliderRecord* record_ = nullptr;
+    // A copy joins a world of its own when it is enabled.
+    Fresh<uint64_t> configVersion_;
+    Fresh<PhysicsWorld*> world_;
+    Fresh<detail::ColliderRecord*> record_;
 };
 
 } // namespace sky

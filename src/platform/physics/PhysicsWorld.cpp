@@ -230,7 +230,7 @@ struct PhysicsWorld::Impl {
     BodyRecord* bodyFor(const Collider& c, const RigidBody* exclude) const {
         for (const Transform* t = &c.transform(); t; t = t->parent()) {
             RigidBody* b = t->entity().getComponent<RigidBody>();
-            if (b && b != exclude && b->record_ && b->isActiveAndEnabled()) return b->record_;
+            if (b && b != exclude && *b->record_ && b->isActiveAndEnabled()) return *b->record_;
         }
         return nullptr;
     }
@@ -335,8 +335,8 @@ struct PhysicsWorld::Impl {
         r.rb->setInterpolationWorldTransform(toBt(r.lastPose));
         applyConfig(r);
         if (!b.kinematic_) {
-            r.rb->setLinearVelocity(toBt(b.velocity_));
-            r.rb->setAngularVelocity(toBt(b.angularVelocity_));
+            r.rb->setLinearVelocity(toBt(*b.velocity_));
+            r.rb->setAngularVelocity(toBt(*b.angularVelocity_));
         }
     }
 
@@ -425,9 +425,9 @@ struct PhysicsWorld::Impl {
 
     void adoptColliders(Entity& e, BodyRecord& r) {
         for (Collider* c : e.getComponents<Collider>())
-            if (c->record_ && c->record_->body != &r && bodyFor(*c, nullptr) == &r) {
-                detach(*c->record_);
-                attach(*c->record_);
+            if (*c->record_ && (*c->record_)->body != &r && bodyFor(*c, nullptr) == &r) {
+                detach(**c->record_);
+                attach(**c->record_);
             }
         for (Transform* child : e.transform().children()) adoptColliders(child->entity(), r);
     }
@@ -767,13 +767,13 @@ PhysicsWorld::~PhysicsWorld() {
     m.contacts.clear();
     for (auto& c : m.colliders) {
         if (c->object) m.world.removeCollisionObject(c->object.get());
-        c->collider->record_ = nullptr;
-        c->collider->world_ = nullptr;
+        *c->collider->record_ = nullptr;
+        *c->collider->world_ = nullptr;
     }
     for (auto& b : m.bodies) {
         m.removeFromWorld(*b);
-        b->body->record_ = nullptr;
-        b->body->world_ = nullptr;
+        *b->body->record_ = nullptr;
+        *b->body->world_ = nullptr;
     }
     // Shapes go before the compounds that list them; Bullet holds no pointer to either any more.
     m.colliders.clear();
@@ -823,43 +823,43 @@ uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 
 void PhysicsWorld::addCollider(Collider& c) {
     Impl& m = *impl_;
-    if (c.record_ || m.ending) return;
+    if (*c.record_ || m.ending) return;
     auto owned = std::make_unique<ColliderRecord>();
     ColliderRecord& r = *owned;
     r.collider = &c;
     r.serial = m.nextSerial++;
     r.index = m.colliders.size();
     m.colliders.push_back(std::move(owned));
-    c.record_ = &r;
-    c.world_ = this;
+    *c.record_ = &r;
+    *c.world_ = this;
     m.attach(r);
 }
 
 void PhysicsWorld::removeCollider(Collider& c, bool withExits) {
     Impl& m = *impl_;
-    ColliderRecord* r = c.record_;
+    ColliderRecord* r = *c.record_;
     if (!r) return;
     const bool exits = withExits && !m.ending;
     if (c.alive()) m.detach(*r);
     else m.drop(*r);
     m.contacts.forget(r->serial, exits);
     m.eraseCollider(*r);
-    c.record_ = nullptr;
-    c.world_ = nullptr;
+    *c.record_ = nullptr;
+    *c.world_ = nullptr;
     if (exits) m.contacts.dispatch();
 }
 
 void PhysicsWorld::addBody(RigidBody& b) {
     Impl& m = *impl_;
-    if (b.record_ || m.ending) return;
+    if (*b.record_ || m.ending) return;
     auto owned = std::make_unique<BodyRecord>();
     BodyRecord& r = *owned;
     r.body = &b;
     r.serial = m.nextSerial++;
     r.index = m.bodies.size();
     m.bodies.push_back(std::move(owned));
-    b.record_ = &r;
-    b.world_ = this;
+    *b.record_ = &r;
+    *b.world_ = this;
     m.createBody(r);
     m.adoptColliders(b.entity(), r);
     m.addToWorld(r);
@@ -867,14 +867,14 @@ void PhysicsWorld::addBody(RigidBody& b) {
 
 void PhysicsWorld::removeBody(RigidBody& b) {
     Impl& m = *impl_;
-    BodyRecord* r = b.record_;
+    BodyRecord* r = *b.record_;
     if (!r) return;
     m.removeFromWorld(*r);
     if (b.alive()) {
-        b.velocity_ = toVec(r->rb->getLinearVelocity());
-        b.angularVelocity_ = toVec(r->rb->getAngularVelocity());
+        *b.velocity_ = toVec(r->rb->getLinearVelocity());
+        *b.angularVelocity_ = toVec(r->rb->getAngularVelocity());
     }
-    b.record_ = nullptr;
+    *b.record_ = nullptr;
     std::vector<ColliderRecord*> carried = r->children;
     carried.insert(carried.end(), r->triggers.begin(), r->triggers.end());
     for (ColliderRecord* c : carried) {
@@ -892,13 +892,13 @@ void PhysicsWorld::removeBody(RigidBody& b) {
         m.detach(*c);
         m.attach(*c);
     }
-    b.world_ = nullptr;
+    *b.world_ = nullptr;
     m.eraseBody(*r);
 }
 
 void PhysicsWorld::bodyConfigChanged(RigidBody& b) {
     Impl& m = *impl_;
-    BodyRecord* r = b.record_;
+    BodyRecord* r = *b.record_;
     if (!r) return;
     const bool was = r->inWorld;
     m.removeFromWorld(*r);

@@ -20,22 +20,18 @@ namespace {
 bool finite(const Vec3& v) { return std::isfinite(v.x + v.y + v.z); }
 } // namespace
 
-RigidBody::RigidBody(const RigidBody& o)
-    : Behaviour(o), mass_(o.mass_), drag_(o.drag_), angularDrag_(o.angularDrag_), useGravity_(o.useGravity_),
-      kinematic_(o.kinematic_), freezeRotation_(o.freezeRotation_), freezePosition_(o.freezePosition_) {}
-
 RigidBody::~RigidBody() {
-    if (world_ && record_) world_->removeBody(*this);
+    if (*world_ && *record_) (*world_)->removeBody(*this);
 }
 
 void RigidBody::onEnable() { scene().system<PhysicsWorld>().addBody(*this); }
 
 void RigidBody::onDisable() {
-    if (world_) world_->removeBody(*this);
+    if (*world_) (*world_)->removeBody(*this);
 }
 
 void RigidBody::configChanged() {
-    if (world_ && record_) world_->bodyConfigChanged(*this);
+    if (*world_ && *record_) (*world_)->bodyConfigChanged(*this);
 }
 
 void RigidBody::setMass(float mass) {
@@ -66,7 +62,7 @@ void RigidBody::setUseGravity(bool use) {
 void RigidBody::setKinematic(bool kinematic) {
     if (kinematic == kinematic_) return;
     kinematic_ = kinematic;
-    if (kinematic) velocity_ = angularVelocity_ = Vec3(0);
+    if (kinematic) *velocity_ = *angularVelocity_ = Vec3(0);
     configChanged();
 }
 
@@ -80,7 +76,7 @@ void RigidBody::setFreezePosition(AxisLock lock) {
     configChanged();
 }
 
-Vec3 RigidBody::velocity() const { return record_ ? toVec(record_->rb->getLinearVelocity()) : velocity_; }
+Vec3 RigidBody::velocity() const { return *record_ ? toVec((*record_)->rb->getLinearVelocity()) : *velocity_; }
 
 void RigidBody::setVelocity(const Vec3& v) {
     if (!finite(v)) {
@@ -88,16 +84,16 @@ void RigidBody::setVelocity(const Vec3& v) {
         return;
     }
     if (kinematic_) return;   // a kinematic body moves only with its transform
-    if (!record_) {
-        velocity_ = v;
+    if (!*record_) {
+        *velocity_ = v;
         return;
     }
-    record_->rb->setLinearVelocity(toBt(v));
-    record_->rb->activate(true);
+    (*record_)->rb->setLinearVelocity(toBt(v));
+    (*record_)->rb->activate(true);
 }
 
 Vec3 RigidBody::angularVelocity() const {
-    return record_ ? toVec(record_->rb->getAngularVelocity()) : angularVelocity_;
+    return *record_ ? toVec((*record_)->rb->getAngularVelocity()) : *angularVelocity_;
 }
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
@@ -106,12 +102,12 @@ void RigidBody::setAngularVelocity(const Vec3& w) {
         return;
     }
     if (kinematic_) return;
-    if (!record_) {
-        angularVelocity_ = w;
+    if (!*record_) {
+        *angularVelocity_ = w;
         return;
     }
-    record_->rb->setAngularVelocity(toBt(w));
-    record_->rb->activate(true);
+    (*record_)->rb->setAngularVelocity(toBt(w));
+    (*record_)->rb->activate(true);
 }
 
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
@@ -120,13 +116,13 @@ void RigidBody::addForce(const Vec3& force, ForceMode mode) {
         return;
     }
     if (kinematic_) return;
-    if (!record_) {
+    if (!*record_) {
         // Out of the world nothing integrates forces; the instantaneous modes still apply.
-        if (mode == ForceMode::Impulse) velocity_ += force / mass_;
-        else if (mode == ForceMode::VelocityChange) velocity_ += force;
+        if (mode == ForceMode::Impulse) *velocity_ += force / mass_;
+        else if (mode == ForceMode::VelocityChange) *velocity_ += force;
         return;
     }
-    btRigidBody& rb = *record_->rb;
+    btRigidBody& rb = *(*record_)->rb;
     rb.activate(true);
     switch (mode) {
     case ForceMode::Force: rb.applyCentralForce(toBt(force)); break;
@@ -144,11 +140,11 @@ void RigidBody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
         return;
     }
     if (kinematic_) return;
-    if (!record_) {
+    if (!*record_) {
         addForce(force, mode);
         return;
     }
-    btRigidBody& rb = *record_->rb;
+    btRigidBody& rb = *(*record_)->rb;
     rb.activate(true);
     const btVector3 rel = toBt(worldPoint) - rb.getCenterOfMassPosition();
     switch (mode) {
@@ -165,11 +161,11 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
         return;
     }
     if (kinematic_) return;
-    if (!record_) {
-        if (mode == ForceMode::VelocityChange) angularVelocity_ += torque;
+    if (!*record_) {
+        if (mode == ForceMode::VelocityChange) *angularVelocity_ += torque;
         return;
     }
-    btRigidBody& rb = *record_->rb;
+    btRigidBody& rb = *(*record_)->rb;
     rb.activate(true);
     const float dt = Clock::kFixedStep;
     switch (mode) {
@@ -186,31 +182,31 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
 }
 
 Vec3 RigidBody::pointVelocity(const Vec3& worldPoint) const {
-    if (!record_) return velocity_ + glm::cross(angularVelocity_, worldPoint - transform().position());
-    const btRigidBody& rb = *record_->rb;
+    if (!*record_) return *velocity_ + glm::cross(*angularVelocity_, worldPoint - transform().position());
+    const btRigidBody& rb = *(*record_)->rb;
     return toVec(rb.getVelocityInLocalPoint(toBt(worldPoint) - rb.getCenterOfMassPosition()));
 }
 
-bool RigidBody::isSleeping() const { return record_ && record_->rb->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::isSleeping() const { return *record_ && (*record_)->rb->getActivationState() == ISLAND_SLEEPING; }
 
 void RigidBody::sleep() {
-    if (!record_ || kinematic_) return;
-    btRigidBody& rb = *record_->rb;
+    if (!*record_ || kinematic_) return;
+    btRigidBody& rb = *(*record_)->rb;
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
     rb.setActivationState(ISLAND_SLEEPING);
 }
 
 void RigidBody::wakeUp() {
-    if (record_) record_->rb->activate(true);
+    if (*record_) (*record_)->rb->activate(true);
 }
 
 Vec3 RigidBody::position() const {
-    return record_ ? toVec(record_->rb->getWorldTransform().getOrigin()) : transform().position();
+    return *record_ ? toVec((*record_)->rb->getWorldTransform().getOrigin()) : transform().position();
 }
 
 Quat RigidBody::rotation() const {
-    return record_ ? detail::toQuat(record_->rb->getWorldTransform().getRotation()) : transform().rotation();
+    return *record_ ? detail::toQuat((*record_)->rb->getWorldTransform().getRotation()) : transform().rotation();
 }
 
 void RigidBody::movePosition(const Vec3& p) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Math.h"
 
 namespace sky {
@@ -32,9 +33,6 @@ struct AxisLock {
 class RigidBody final : public Behaviour {
     SKY_COMPONENT(RigidBody, Behaviour)
 public:
-    RigidBody() = default;
-    // Copies the configuration; velocities and sleep state belong to the original's life.
-    RigidBody(const RigidBody& o);
     ~RigidBody() override;
 
     float mass() const { return mass_; }
@@ -78,7 +76,7 @@ public:
     void movePosition(const Vec3& p);
     void moveRotation(const Quat& q);
 
-    bool registered() const { return record_ != nullptr; }
+    bool registered() const { return *record_ != nullptr; }
 
 protected:
     void onEnable() override;
@@ -95,11 +93,12 @@ private:
     bool kinematic_ = false;
     AxisLock freezeRotation_;
     AxisLock freezePosition_;
-    // Held while the body is out of the world; handed to Bullet when it joins.
-    Vec3 velocity_{0};
-    Vec3 angularVelocity_{0};
-    PhysicsWorld* world_ = nullptr;
-    detail::BodyRecord* record_ = nullptr;
+    // Velocities and sleep belong to one body's life. Held while the body is out of the world;
+    // handed to Bullet when it joins.
+    Fresh<Vec3> velocity_{Vec3(0)};
+    Fresh<Vec3> angularVelocity_{Vec3(0)};
+    Fresh<PhysicsWorld*> world_;
+    Fresh<detail::BodyRecord*> record_;
 };
 
 } // namespace sky

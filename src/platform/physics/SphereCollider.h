@@ -9,7 +9,6 @@ class SphereCollider final : public Collider {
 public:
     SphereCollider() = default;
     explicit SphereCollider(float radius, const Vec3& center = Vec3(0));
-    SphereCollider(const SphereCollider&) = default;
 
     float radius() const { return radius_; }
     void setRadius(float radius);

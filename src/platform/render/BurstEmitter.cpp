@@ -10,14 +10,8 @@ namespace sky {
 
 SKY_METHODS(BurstEmitter) { m.add("Emit", &BurstEmitter::emitBurst); }
 
-BurstEmitter::BurstEmitter(const BurstEmitter& o)
-    : Behaviour(o), emit(o.emit), oneShot(o.oneShot), autoDestruct(o.autoDestruct), ignoreTimeScale(o.ignoreTimeScale),
-      minEmission(o.minEmission), maxEmission(o.maxEmission), minEnergy(o.minEnergy), maxEnergy(o.maxEnergy),
-      minSize(o.minSize), maxSize(o.maxSize), worldVelocity(o.worldVelocity), localVelocity(o.localVelocity),
-      randomVelocity(o.randomVelocity), color(o.color), materialSlot(o.materialSlot) {}
-
 void BurstEmitter::emitBurst() {
-    const float n = random_.range(std::max(0.0f, minEmission), std::max(0.0f, maxEmission));
+    const float n = random_->range(std::max(0.0f, minEmission), std::max(0.0f, maxEmission));
     spawn(static_cast<int>(std::round(n)));
 }
 
@@ -27,42 +21,42 @@ void BurstEmitter::spawn(int count) {
     for (int i = 0; i < count; ++i) {
         Particle p;
         p.position = origin;
-        const Vec3 jitter{random_.range(-1.0f, 1.0f), random_.range(-1.0f, 1.0f), random_.range(-1.0f, 1.0f)};
+        const Vec3 jitter{random_->range(-1.0f, 1.0f), random_->range(-1.0f, 1.0f), random_->range(-1.0f, 1.0f)};
         p.velocity = worldVelocity + facing * localVelocity + jitter * randomVelocity;
-        p.lifetime = std::max(0.001f, random_.range(minEnergy, maxEnergy));
-        p.size = random_.range(minSize, maxSize);
+        p.lifetime = std::max(0.001f, random_->range(minEnergy, maxEnergy));
+        p.size = random_->range(minSize, maxSize);
         p.color = color;
-        particles_.push_back(p);
+        particles_->push_back(p);
     }
-    if (count > 0) everEmitted_ = true;
+    if (count > 0) *everEmitted_ = true;
 }
 
 void BurstEmitter::simulate(float dt) {
-    for (Particle& p : particles_) {
+    for (Particle& p : *particles_) {
         p.age += dt;
         p.position += p.velocity * dt;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    std::erase_if(*particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!emit) {
-        burstDone_ = false;
-        emitDebt_ = 0;
+        *burstDone_ = false;
+        *emitDebt_ = 0;
     } else if (oneShot) {
-        if (!burstDone_) emitBurst();
-        burstDone_ = true;
+        if (!*burstDone_) emitBurst();
+        *burstDone_ = true;
     } else {
-        emitDebt_ += random_.range(std::max(0.0f, minEmission), std::max(0.0f, maxEmission)) * dt;
-        const int due = static_cast<int>(std::floor(emitDebt_));
-        emitDebt_ -= due;
+        *emitDebt_ += random_->range(std::max(0.0f, minEmission), std::max(0.0f, maxEmission)) * dt;
+        const int due = static_cast<int>(std::floor(*emitDebt_));
+        *emitDebt_ -= due;
         spawn(due);
     }
-    if (autoDestruct && everEmitted_ && !emit && particles_.empty()) scene().destroy(entity());
+    if (autoDestruct && *everEmitted_ && !emit && particles_->empty()) scene().destroy(entity());
 }
 
 void BurstEmitter::onEnable() { scene().system<ParticleSimulation>().add(*this); }
 
 void BurstEmitter::onDisable() {
-    particles_.clear();
-    burstDone_ = false;
+    particles_->clear();
+    *burstDone_ = false;
 }
 
 } // namespace sky

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Random.h"
 #include "platform/render/MaterialSlot.h"
 #include "platform/render/Particle.h"
@@ -15,9 +16,6 @@ namespace sky {
 class BurstEmitter final : public Behaviour {
     SKY_COMPONENT(BurstEmitter, Behaviour)
 public:
-    BurstEmitter() = default;
-    BurstEmitter(const BurstEmitter& o);
-
     bool emit = true;
     bool oneShot = false;
     bool autoDestruct = false;
@@ -36,9 +34,9 @@ public:
 
     // One burst of a random count between the emission bounds.
     void emitBurst();
-    void clearParticles() { particles_.clear(); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    void clearParticles() { particles_->clear(); }
+    int particleCount() const { return static_cast<int>(particles_->size()); }
+    const std::vector<Particle>& particles() const { return *particles_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -47,11 +45,12 @@ public:
 private:
     void spawn(int count);
 
-    std::vector<Particle> particles_;
-    Random random_{0xb0257};
-    bool burstDone_ = false;
-    bool everEmitted_ = false;
-    double emitDebt_ = 0;
+    // A copy starts with no particles and its own random stream from the start.
+    Fresh<std::vector<Particle>> particles_;
+    Fresh<Random> random_{Random(0xb0257)};
+    Fresh<bool> burstDone_;
+    Fresh<bool> everEmitted_;
+    Fresh<double> emitDebt_;
 };
 
 } // namespace sky

@@ -12,7 +12,6 @@ class LightSource final : public Behaviour {
 public:
     LightSource() = default;
     explicit LightSource(LightKind k) : kind(k) {}
-    LightSource(const LightSource&) = default;
 
     LightKind kind = LightKind::Point;
     Color color = Color::white();

@@ -12,9 +12,6 @@ namespace sky {
 class LineDrawer final : public Behaviour {
     SKY_COMPONENT(LineDrawer, Behaviour)
 public:
-    LineDrawer() = default;
-    LineDrawer(const LineDrawer&) = default;
-
     bool useWorldSpace = true;
     float startWidth = 0.1f;
     float endWidth = 0.1f;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/Fresh.h"
 #include "platform/render/RenderMaterial.h"
 
 namespace sky {
@@ -12,32 +13,26 @@ class MaterialSlot {
 public:
     MaterialSlot() = default;
     explicit MaterialSlot(std::shared_ptr<RenderMaterial> m) : material_(std::move(m)) {}
-    MaterialSlot(const MaterialSlot& o) : material_(o.material_) {}
-    MaterialSlot& operator=(const MaterialSlot& o) {
-        material_ = o.material_;
-        owned_ = false;
-        return *this;
-    }
 
     // What is drawn; changing it changes every renderer sharing it.
     const std::shared_ptr<RenderMaterial>& shared() const { return material_; }
     void setShared(std::shared_ptr<RenderMaterial> m) {
         material_ = std::move(m);
-        owned_ = false;
+        *owned_ = false;
     }
     // This renderer's own copy, made on first use (a default material when there is none).
     RenderMaterial& own() {
-        if (!owned_) {
+        if (!*owned_) {
             material_ = material_ ? material_->copy() : std::make_shared<RenderMaterial>();
-            owned_ = true;
+            *owned_ = true;
         }
         return *material_;
     }
-    bool ownsCopy() const { return owned_; }
+    bool ownsCopy() const { return *owned_; }
 
 private:
     std::shared_ptr<RenderMaterial> material_;
-    bool owned_ = false;
+    Fresh<bool> owned_;
 };
 
 } // namespace sky

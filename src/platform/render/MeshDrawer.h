@@ -11,7 +11,6 @@ class MeshDrawer final : public Behaviour {
 public:
     MeshDrawer() = default;
     explicit MeshDrawer(MeshKind kind, std::shared_ptr<RenderMaterial> m = nullptr) : mesh(kind), materialSlot(std::move(m)) {}
-    MeshDrawer(const MeshDrawer&) = default;
 
     MeshKind mesh = MeshKind::Box;
     MaterialSlot materialSlot;

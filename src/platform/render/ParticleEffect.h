@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Random.h"
 #include "platform/render/MaterialSlot.h"
 #include "platform/render/Particle.h"
@@ -19,9 +20,6 @@ namespace sky {
 class ParticleEffect final : public Behaviour {
     SKY_COMPONENT(ParticleEffect, Behaviour)
 public:
-    ParticleEffect() = default;
-    ParticleEffect(const ParticleEffect& o);
-
     float duration = 1;
     bool looping = true;
     bool playOnStart = true;
@@ -44,12 +42,12 @@ public:
     void emit(int count);
     // Emitting (a non-looping system until its duration ends and its particles die).
     bool isPlaying() const;
-    bool isEmitting() const { return playing_; }
+    bool isEmitting() const { return *playing_; }
     // Playing or with live particles.
-    bool isAlive() const { return playing_ || !particles_.empty(); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
-    float playTime() const { return static_cast<float>(playTime_); }
+    bool isAlive() const { return *playing_ || !particles_->empty(); }
+    int particleCount() const { return static_cast<int>(particles_->size()); }
+    const std::vector<Particle>& particles() const { return *particles_; }
+    float playTime() const { return static_cast<float>(*playTime_); }
 
     void onEnable() override;
     void onDisable() override;
@@ -61,12 +59,13 @@ private:
     void forTree(bool withChildren, F f);
     void spawn();
 
-    std::vector<Particle> particles_;
-    Random random_{0x5eed};
-    bool playing_ = false;
-    bool draining_ = false;   // a finished non-looping system whose particles still live
-    double playTime_ = 0;
-    double emitDebt_ = 0;
+    // A copy starts with no particles and its own random stream from the start.
+    Fresh<std::vector<Particle>> particles_;
+    Fresh<Random> random_{Random(0x5eed)};
+    Fresh<bool> playing_;
+    Fresh<bool> draining_;   // a finished non-looping system whose particles still live
+    Fresh<double> playTime_;
+    Fresh<double> emitDebt_;
 };
 
 } // namespace sky

@@ -16,9 +16,6 @@ class ViewCamera final : public Behaviour {
 public:
     static constexpr const char* kMainTag = "MainCamera";
 
-    ViewCamera() = default;
-    ViewCamera(const ViewCamera&) = default;
-
     float fieldOfView = 60;
     float nearClip = 0.3f;
     float farClip = 1000;

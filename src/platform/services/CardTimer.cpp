@@ -6,25 +6,25 @@ namespace sky {
 
 SKY_METHODS(CardTimer) {}
 
-double CardTimer::elapsed() const { return shownAt_ < 0 ? 0.0 : clock().unscaledTime() - shownAt_; }
+double CardTimer::elapsed() const { return *shownAt_ < 0 ? 0.0 : clock().unscaledTime() - *shownAt_; }
 
 void CardTimer::start() {
-    if (shownAt_ < 0) shownAt_ = clock().unscaledTime();
+    if (*shownAt_ < 0) *shownAt_ = clock().unscaledTime();
 }
 
 void CardTimer::update() {
-    if (shownAt_ < 0) shownAt_ = clock().unscaledTime();
-    if (onTick) {
+    if (*shownAt_ < 0) *shownAt_ = clock().unscaledTime();
+    if (*onTick) {
         // Copy: the callback may clear itself.
-        auto tick = onTick;
+        auto tick = *onTick;
         tick(elapsed());
     }
 }
 
 void CardTimer::onDestroy() {
-    onTick = nullptr;
-    if (auto gone = std::move(onGone)) {
-        onGone = nullptr;
+    *onTick = nullptr;
+    if (auto gone = std::move(*onGone)) {
+        *onGone = nullptr;
         gone();
     }
 }

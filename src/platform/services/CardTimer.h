@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 
 namespace sky {
 
@@ -10,13 +11,10 @@ namespace sky {
 class CardTimer final : public Behaviour {
     SKY_COMPONENT(CardTimer, Behaviour)
 public:
-    CardTimer() = default;
-    CardTimer(const CardTimer& o) : Behaviour(o) {}
-
     // Every frame with the real seconds since the card appeared.
-    std::function<void(double elapsed)> onTick;
+    Fresh<std::function<void(double elapsed)>> onTick;
     // When the card goes away for any reason (closed, or its scene unloaded).
-    std::function<void()> onGone;
+    Fresh<std::function<void()>> onGone;
 
     double elapsed() const;
 
@@ -25,7 +23,7 @@ public:
     void onDestroy() override;
 
 private:
-    double shownAt_ = -1;
+    Fresh<double> shownAt_{-1};
 };
 
 } // namespace sky

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace sky {
@@ -14,15 +15,11 @@ namespace sky {
 class CameraTouchArea final : public Behaviour, public PointerDownHandler, public DragHandler, public PointerUpHandler {
     SKY_COMPONENT(CameraTouchArea, Behaviour)
 public:
-    CameraTouchArea() = default;
-    CameraTouchArea(const CameraTouchArea& o)
-        : Behaviour(o), xAxis(o.xAxis), yAxis(o.yAxis), sensitivity(o.sensitivity) {}
-
     std::string xAxis = "Mouse X";
     std::string yAxis = "Mouse Y";
     float sensitivity = 0.1f;
 
-    bool held() const { return pointer_ >= 0; }
+    bool held() const { return *pointer_ >= 0; }
 
     void update() override;
     void onDisable() override;
@@ -33,9 +30,9 @@ public:
 private:
     void write(Vec2 v);
 
-    int pointer_ = -1;
-    Vec2 frameDelta_{0};
-    int64_t movedFrame_ = -1;
+    Fresh<int> pointer_{-1};
+    Fresh<Vec2> frameDelta_{Vec2(0)};
+    Fresh<int64_t> movedFrame_{-1};
 };
 
 } // namespace sky

@@ -17,9 +17,6 @@ enum class TextAnchor3D {
 class TextMesh3D final : public Behaviour {
     SKY_COMPONENT(TextMesh3D, Behaviour)
 public:
-    TextMesh3D() = default;
-    TextMesh3D(const TextMesh3D&) = default;
-
     std::string text;
     Color color = Color::white();
     // World units per text line.

@@ -11,9 +11,6 @@ namespace sky {
 class UiButton final : public UiSelectable, public PointerClickHandler {
     SKY_COMPONENT(UiButton, UiSelectable)
 public:
-    UiButton() = default;
-    UiButton(const UiButton&) = default;
-
     SceneEvent onClick;
     // Engine key names ("p", "escape") that click the button while it can take input: when no
     // layer is open, or when it is in the top one.

@@ -10,9 +10,6 @@ namespace sky {
 class UiCanvas final : public Component {
     SKY_COMPONENT(UiCanvas, Component)
 public:
-    UiCanvas() = default;
-    UiCanvas(const UiCanvas&) = default;
-
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     // Higher draws later (on top) and is hit first. Equal orders keep creation order.

@@ -8,7 +8,7 @@ namespace sky {
 SKY_METHODS(UiGraphic) {}
 
 Color UiGraphic::displayColor() const {
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+    return {color.r * tint_->r, color.g * tint_->g, color.b * tint_->b, color.a * tint_->a};
 }
 
 UiRect* UiGraphic::rect() const { return attached() ? entity().getComponent<UiRect>() : nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Math.h"
 
 namespace sky {
@@ -11,16 +12,12 @@ class UiRect;
 class UiGraphic : public Behaviour {
     SKY_ABSTRACT_COMPONENT(UiGraphic, Behaviour)
 public:
-    UiGraphic() = default;
-    // The tint belongs to the live control state (a pressed button), not to the configuration.
-    UiGraphic(const UiGraphic& o) : Behaviour(o), color(o.color), raycastTarget(o.raycastTarget) {}
-
     Color color = Color::white();
     bool raycastTarget = true;
 
     // Colour multiplier set by a button or slider for its current state; white otherwise.
-    Color tint() const { return tint_; }
-    void setTint(Color c) { tint_ = c; }
+    Color tint() const { return *tint_; }
+    void setTint(Color c) { *tint_ = c; }
     // What the renderer draws: colour times tint.
     Color displayColor() const;
     bool visible() const { return isActiveAndEnabled(); }
@@ -28,7 +25,8 @@ public:
     UiRect* rect() const;
 
 private:
-    Color tint_ = Color::white();
+    // The live control state (a pressed button), not configuration.
+    Fresh<Color> tint_{Color::white()};
 };
 
 } // namespace sky

@@ -14,9 +14,6 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 class UiImage final : public UiGraphic {
     SKY_COMPONENT(UiImage, UiGraphic)
 public:
-    UiImage() = default;
-    UiImage(const UiImage&) = default;
-
     std::string sprite;   // empty: a flat colour
     ImageKind kind = ImageKind::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;

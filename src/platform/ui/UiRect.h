@@ -16,9 +16,6 @@ class UiCanvas;
 class UiRect final : public Component {
     SKY_COMPONENT(UiRect, Component)
 public:
-    UiRect() = default;
-    UiRect(const UiRect&) = default;
-
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

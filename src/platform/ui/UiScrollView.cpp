@@ -46,7 +46,7 @@ void UiScrollView::setVerticalNormalizedPosition(float p) { setNormalized(1, p);
 float UiScrollView::horizontalNormalizedPosition() const { return normalized(0); }
 void UiScrollView::setHorizontalNormalizedPosition(float p) { setNormalized(0, p); }
 
-void UiScrollView::onBeginDrag(const PointerEvent&) { dragging_ = true; }
+void UiScrollView::onBeginDrag(const PointerEvent&) { *dragging_ = true; }
 
 void UiScrollView::onDrag(const PointerEvent& e) {
     UiRect* c = content.get();
@@ -61,6 +61,6 @@ void UiScrollView::onDrag(const PointerEvent& e) {
     }
 }
 
-void UiScrollView::onEndDrag(const PointerEvent&) { dragging_ = false; }
+void UiScrollView::onEndDrag(const PointerEvent&) { *dragging_ = false; }
 
 } // namespace sky

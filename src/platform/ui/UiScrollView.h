@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Ref.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -13,9 +14,6 @@ class UiRect;
 class UiScrollView final : public Behaviour, public BeginDragHandler, public DragHandler, public EndDragHandler {
     SKY_COMPONENT(UiScrollView, Behaviour)
 public:
-    UiScrollView() = default;
-    UiScrollView(const UiScrollView&) = default;
-
     Ref<UiRect> content;
     Ref<UiRect> viewport;
     bool horizontal = false;
@@ -27,7 +25,7 @@ public:
     void setVerticalNormalizedPosition(float p);
     float horizontalNormalizedPosition() const;
     void setHorizontalNormalizedPosition(float p);
-    bool dragging() const { return dragging_; }
+    bool dragging() const { return *dragging_; }
 
     void onBeginDrag(const PointerEvent&) override;
     void onDrag(const PointerEvent& e) override;
@@ -38,7 +36,7 @@ private:
     float normalized(int axis) const;
     void setNormalized(int axis, float p);
 
-    bool dragging_ = false;
+    Fresh<bool> dragging_;
 };
 
 } // namespace sky

@@ -14,7 +14,7 @@ void UiSelectable::setInteractable(bool on) {
     if (on == interactable_) return;
     interactable_ = on;
     if (!on) {
-        pressCount_ = 0;
+        *pressCount_ = 0;
         if (attached() && !scene().building()) {
             UiInput& input = scene().system<UiInput>();
             if (input.selected() == &entity()) input.setSelected(nullptr);
@@ -25,37 +25,37 @@ void UiSelectable::setInteractable(bool on) {
 
 SelectableState UiSelectable::state() const {
     if (!interactable_) return SelectableState::Disabled;
-    if (pressCount_ > 0) return SelectableState::Pressed;
-    if (hoverCount_ > 0) return SelectableState::Highlighted;
+    if (*pressCount_ > 0) return SelectableState::Pressed;
+    if (*hoverCount_ > 0) return SelectableState::Highlighted;
     return SelectableState::Normal;
 }
 
 void UiSelectable::onEnable() { applyTint(); }
 
 void UiSelectable::onDisable() {
-    hoverCount_ = pressCount_ = 0;
+    *hoverCount_ = *pressCount_ = 0;
     applyTint();
 }
 
 void UiSelectable::onPointerEnter(const PointerEvent&) {
-    ++hoverCount_;
+    ++*hoverCount_;
     applyTint();
 }
 
 void UiSelectable::onPointerExit(const PointerEvent&) {
-    hoverCount_ = std::max(0, hoverCount_ - 1);
+    *hoverCount_ = std::max(0, *hoverCount_ - 1);
     applyTint();
 }
 
 void UiSelectable::onPointerDown(const PointerEvent&) {
     if (!interactable_) return;
-    ++pressCount_;
+    ++*pressCount_;
     scene().system<UiInput>().setSelected(&entity());
     applyTint();
 }
 
 void UiSelectable::onPointerUp(const PointerEvent&) {
-    pressCount_ = std::max(0, pressCount_ - 1);
+    *pressCount_ = std::max(0, *pressCount_ - 1);
     applyTint();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/ui/PointerEvents.h"
@@ -27,10 +28,6 @@ class UiSelectable : public Behaviour,
                      public PointerUpHandler {
     SKY_ABSTRACT_COMPONENT(UiSelectable, Behaviour)
 public:
-    UiSelectable() = default;
-    UiSelectable(const UiSelectable& o)
-        : Behaviour(o), tints(o.tints), useTints(o.useTints), targetGraphic(o.targetGraphic), interactable_(o.interactable_) {}
-
     ColorTints tints;
     bool useTints = true;
     // Tinted for the state; the entity's own graphic when unset.
@@ -56,8 +53,8 @@ private:
     UiGraphic* tintTarget() const;
 
     bool interactable_ = true;
-    int hoverCount_ = 0;
-    int pressCount_ = 0;
+    Fresh<int> hoverCount_;
+    Fresh<int> pressCount_;
 };
 
 } // namespace sky

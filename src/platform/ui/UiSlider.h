@@ -16,9 +16,6 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 class UiSlider final : public UiSelectable, public DragHandler {
     SKY_COMPONENT(UiSlider, UiSelectable)
 public:
-    UiSlider() = default;
-    UiSlider(const UiSlider&) = default;
-
     float minValue = 0;
     float maxValue = 1;
     SliderDirection direction = SliderDirection::LeftToRight;

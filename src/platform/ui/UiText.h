@@ -18,7 +18,6 @@ class UiText final : public UiGraphic {
 public:
     UiText() = default;
     explicit UiText(std::string text) : text_(std::move(text)) {}
-    UiText(const UiText&) = default;
 
     int fontSize = 24;
     TextAlignment alignment = TextAlignment::UpperLeft;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/SceneEvent.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -13,15 +14,11 @@ namespace sky {
 class VirtualButton final : public Behaviour, public PointerDownHandler, public PointerUpHandler {
     SKY_COMPONENT(VirtualButton, Behaviour)
 public:
-    VirtualButton() = default;
-    VirtualButton(const VirtualButton& o)
-        : Behaviour(o), buttonName(o.buttonName), onPressed(o.onPressed), onReleased(o.onReleased) {}
-
     std::string buttonName;
     SceneEvent onPressed;
     SceneEvent onReleased;
 
-    bool held() const { return holders_ > 0; }
+    bool held() const { return *holders_ > 0; }
 
     void onDisable() override;
     void onPointerDown(const PointerEvent&) override;
@@ -30,7 +27,7 @@ public:
 private:
     void letGo();
 
-    int holders_ = 0;
+    Fresh<int> holders_;
 };
 
 } // namespace sky

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 #include "platform/Ref.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -14,12 +15,6 @@ class UiRect;
 class VirtualStick final : public Behaviour, public PointerDownHandler, public DragHandler, public PointerUpHandler {
     SKY_COMPONENT(VirtualStick, Behaviour)
 public:
-    VirtualStick() = default;
-    // The owning pointer is runtime state.
-    VirtualStick(const VirtualStick& o)
-        : Behaviour(o), horizontalAxis(o.horizontalAxis), verticalAxis(o.verticalAxis), radius(o.radius),
-          handle(o.handle), centreOnPress(o.centreOnPress) {}
-
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     // Canvas units from the centre to full deflection.
@@ -29,8 +24,8 @@ public:
     // The stick's centre jumps to where it was pressed (a floating stick).
     bool centreOnPress = false;
 
-    Vec2 value() const { return value_; }
-    bool held() const { return pointer_ >= 0; }
+    Vec2 value() const { return *value_; }
+    bool held() const { return *pointer_ >= 0; }
 
     void onDisable() override;
     void onPointerDown(const PointerEvent& e) override;
@@ -41,9 +36,10 @@ private:
     void follow(Vec2 pixel);
     void letGo();
 
-    int pointer_ = -1;
-    Vec2 centre_{0};
-    Vec2 value_{0};
+    // The owning pointer and where it holds the stick.
+    Fresh<int> pointer_{-1};
+    Fresh<Vec2> centre_{Vec2(0)};
+    Fresh<Vec2> value_{Vec2(0)};
 };
 
 } // namespace sky
