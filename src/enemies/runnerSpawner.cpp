@@ -15,7 +15,7 @@ void runnerSpawner::update() {
     if (isDone) return;
     if (const Level* l = level.get()) {
         // At or past the count: two kills in one frame must not skip the runner for good.
-        if (l->currentKills >= spawnAfterKill) spawnRunner();
+        if (*l->currentKills >= spawnAfterKill) spawnRunner();
     } else if (const EnemySpawner* watched = enemySpawn.get()) {
         if (*watched->EnemyCount == 0) spawnRunner();
     } else if (!*warned_) {

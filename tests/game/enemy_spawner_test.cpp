@@ -80,7 +80,7 @@ TEST_F(EnemySpawnerTest, AWaveRefillsASecondAfterEachDeathUntilTheTotalIsUsed) {
         EXPECT_EQ(spawned(*sp).size(), st.alive) << "at " << sky::clock().time();
         EXPECT_EQ(*sp->EnemyCount, static_cast<int>(st.alive));
         EXPECT_EQ(sp->TotalEnemies, st.left);
-        EXPECT_EQ(level->currentKills, reported);
+        EXPECT_EQ(*level->currentKills, reported);
     }
 }
 
@@ -272,16 +272,16 @@ TEST_F(EnemySpawnerTest, DeathsReachTheLevelAndTheCheckpointAndStillCountWhilePa
     kill(*spawned(*sp).front());
     frames(1);
     EXPECT_EQ(*sp->EnemyCount, 2);
-    EXPECT_EQ(level->currentKills, 1);
-    EXPECT_EQ(checkpoint->kills, 1);
+    EXPECT_EQ(*level->currentKills, 1);
+    EXPECT_EQ(*checkpoint->kills, 1);
     relay->relayDeath();
-    EXPECT_EQ(level->currentKills, 2) << "the spawner's own relay counts once, not once per melee spawn";
+    EXPECT_EQ(*level->currentKills, 2) << "the spawner's own relay counts once, not once per melee spawn";
     EXPECT_EQ(*sp->EnemyCount, 1);
     sp->currentLevel = nullptr;
     sp->OnEnemyDeath();
     sp->OnEnemyDeath();
     EXPECT_EQ(*sp->EnemyCount, 0) << "never below zero";
-    EXPECT_EQ(level->currentKills, 2);
+    EXPECT_EQ(*level->currentKills, 2);
     EXPECT_FLOAT_EQ(*sp->timer, 0);
 }
 
