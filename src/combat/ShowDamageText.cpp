@@ -23,8 +23,9 @@ void ShowDamageText::ShowText(int val, sky::Vec3 pos) {
     sky::Entity* original = Text.get();
     if (!original) return;
     if (sky::TextMesh3D* text = templateText()) text->text = std::to_string(val);
+    // Turned to the camera so that it reads the number: 3D text is read looking along its forward.
     sky::Quat facing = sky::math::identity();
     if (const sky::ViewCamera* camera = sky::ViewCamera::main())
-        facing = sky::math::lookRotation(camera->transform().position() - pos);
+        facing = sky::math::lookRotation(pos - camera->transform().position());
     scene().instantiate(*original, pos, facing);
 }

@@ -89,7 +89,7 @@ TEST_F(HitFeedbackTest, ADamageNumberRisesFromTheHitFacingTheCameraAndGoesAfterA
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getComponent<sky::TextMesh3D>()->text, "27");
     EXPECT_EQ(popup->transform().position(), hit);
-    EXPECT_GT(glm::dot(popup->transform().forward(), Vec3(0, 0, -1)), 0.999f) << "it looks toward the camera";
+    EXPECT_GT(glm::dot(popup->transform().forward(), Vec3(0, 0, 1)), 0.999f) << "it faces the camera, which reads it along its forward";
     seconds(0.5);
     const Vec3 drift = popup->transform().position() - hit;
     EXPECT_GT(drift.y, 0.1f);
