@@ -142,7 +142,9 @@ TEST_F(EnemySpawnerTest, FixedModeCyclesTheTemplatesAndKeepsHeightsOnTheEarlyLev
             names.push_back(e->name);
             auto* keeper = e->getComponent<bugAttackRemover>();
             EXPECT_EQ(keeper != nullptr, c.keeper) << "level index " << c.level << ", height " << c.correct;
-            if (keeper) EXPECT_FLOAT_EQ(keeper->correctValue, c.correct);
+            if (keeper) {
+                EXPECT_FLOAT_EQ(keeper->correctValue, c.correct);
+            }
         }
         EXPECT_EQ(names, (std::vector<std::string>{"Enemy0", "Enemy1", "Enemy2", "Enemy0", "Enemy1"}));
         EXPECT_EQ(traced("\"Level no =" + std::to_string(c.level) + "\""), 5);
