@@ -402,6 +402,7 @@ TEST_F(HumanAITest, AGunmanWhoSeesTheHeroShootsAtTheFireRateAndChasesWhenHeGoesO
     seconds(0.3);
     EXPECT_EQ(ai->AI_State, S::Chase);
     seconds(3.5);
+    EXPECT_EQ(ai->Movment.waitBeforeChase, 0) << "only the first chase waits";
     EXPECT_TRUE(animator(*ai).getBool("isRunning") || ai->AI_State == S::Attack);
     seconds(3);
     EXPECT_EQ(ai->AI_State, S::Attack) << "within shooting range of the path's end it attacks again";
@@ -492,6 +493,22 @@ TEST_F(HumanAITest, AnAttackWithNoTargetTurnsToAlertAndTheAlertRunGoesRoundThePa
     seconds(6);
     EXPECT_EQ(ai->Movment.currentPatrolPathIndex, 1);
     EXPECT_LT(ai->transform().position().x, 0);
+}
+
+TEST_F(HumanAITest, AChaseWhoseTargetWasLostGoesOnAlert) {
+    HumanAI* ai = nullptr;
+    load([&](sky::Scene& s) {
+        ground(s);
+        HumanOptions o;
+        o.state = S::Chase;
+        ai = &human(s, "Gunman", {0, 0, 0}, o);
+        ai->Movment.waitBeforeChase = 0.5f;
+        ai->Movment.PatrolPath = {&point(s, "A", {6, 0, 0}).transform()};
+    });
+    seconds(0.4);
+    EXPECT_EQ(ai->AI_State, S::Chase);
+    seconds(0.3);
+    EXPECT_EQ(ai->AI_State, S::Alert);
 }
 
 TEST_F(HumanAITest, APathlessPatrolSaysSoAndIdles) {

@@ -14,6 +14,9 @@
 #include "enemies/AIAttachment.h"
 #include "enemies/AI_Health.h"
 #include "enemies/EnemySpawner.h"
+#include "hero/WebBullet.h"
+#include "level/Level.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/Scene.h"
 #include "platform/render/LineDrawer.h"
 #include "platform/render/MeshDrawer.h"
@@ -88,6 +91,39 @@ TEST_F(HumanPrefabTest, AHitCivilianSurrendersWithTheHandsUpAndDropsTheHat) {
     EXPECT_GT(hand.position.y, 1.9f) << "hands up";
     EXPECT_FALSE(hat->entity().getComponent<AIAttachment>()->Attached);
     EXPECT_EQ(hat->parent(), nullptr);
+}
+
+TEST_F(HumanPrefabTest, AWebBallMakesACivilianSurrenderAndTheLevelCountsOneArrest) {
+    HumanAI* civilian = nullptr;
+    Level* level = nullptr;
+    sky::Entity* ball = nullptr;
+    load([&](sky::Scene& s) {
+        ground(s);
+        sky::Entity& l = s.createEntity("Level2");
+        l.tag = "level";
+        level = &l.addComponent<Level>();
+        level->MissionType = LevelMissionType::Capture;
+        level->MaxArrests = 2;
+        civilian = &content::buildCivilian(s, "Civilian", {0, 0, 0});
+        civilian->OnArrest.bind(*level, &Level::IncArrestCount);
+        ball = &s.createEntity("WebBall");
+        ball->transform().setPosition({0, 1.2f, -4});
+        auto& body = ball->addComponent<sky::RigidBody>();
+        body.setUseGravity(false);
+        ball->addComponent<sky::SphereCollider>(0.3f);
+        auto& web = ball->addComponent<WebBullet>();
+        web.DamageLayer = sky::LayerMask::of(civilian->entity().layer);
+        web.damage = 10.7f;
+    });
+    frames(2);
+    ball->getComponent<sky::RigidBody>()->setVelocity({0, 0, 20});
+    seconds(1);
+    EXPECT_FLOAT_EQ(civilian->Health.Health, 50) << "the web's damage, floored";
+    EXPECT_EQ(civilian->AI_State, S::Arrest);
+    EXPECT_EQ(*level->currentArrests, 1);
+    civilian->ApplyDamage(10);
+    frames(2);
+    EXPECT_EQ(*level->currentArrests, 1) << "a second hit on the same civilian is no second arrest";
 }
 
 TEST_F(HumanPrefabTest, SpawnedGunmenAreWholeCharactersOfTheirOwnAndDissolveWhenDead) {
