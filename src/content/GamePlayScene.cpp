@@ -39,6 +39,7 @@
 #include "content/BrawlerPrefab.h"
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
+#include "content/LevelEnemies.h"
 #include "content/SandboxScene.h"
 #include "content/StonePrefab.h"
 #include "enemies/Enemy.h"
@@ -380,6 +381,7 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
         thug.getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([kill] { kill(); });
     }
     placeBrawlers(scene, e, level, plan, rock);
+    placeLevelEnemies(scene, e, level, index);
     e.setActive(false);
     return level;
 }
@@ -487,6 +489,7 @@ void buildGamePlay(Scene& scene) {
 
     HeroSetup hero = makeHero(scene, current.spawn);
     buildEnvironments(scene);
+    bakeNavigationPerEnvironment(scene);
     // The arrow starts before the level, whose start points it at the first checkpoint.
     ObjectiveHud hud = buildObjectiveHud(scene, current);
     if (hero.camera) hud.navigator->tpsCamera = &hero.camera->transform();

@@ -101,6 +101,8 @@ bool EnemySpawner::spawn(sky::Entity* original, bool fixedMode) {
         return false;
     }
     sky::Entity& enemy = scene().instantiate(*original, at->position(), at->rotation(), &transform());
+    // Scripts follow the waves by this line.
+    sky::log::debug(entity().name + " spawned " + enemy.name + " at " + at->entity().name);
     if (fixedMode) {
         sky::log::debug("Level no =" + std::to_string(GameConstants::LEVELNO));
         if (GameConstants::LEVELNO <= kLastKeptLevel && correctValues != 0)
