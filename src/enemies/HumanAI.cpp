@@ -62,6 +62,7 @@ float wrapOnce(float degrees) {
 // ---- start-up ----------------------------------------------------------------------------------
 
 void HumanAI::start() {
+    healthTrace_->seed(Health.Health);
     RagdollTrue();
     init();
     startMainLoop();
@@ -475,6 +476,7 @@ void HumanAI::ApplyDamage(int damage) {
     if (sky::SoundSource* s = sound->get(); s && !s->isPlaying()) playOnce(Effects.HitSound);
     const float amount = static_cast<float>(damage);
     Health.Health = Health.Health > amount ? Health.Health - amount : 0;
+    healthTrace_->note(entity(), Health.Health);
     if (Health.Health <= 0) {
         stopAllRoutines();
         AI_State = State::Dead;

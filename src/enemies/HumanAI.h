@@ -9,6 +9,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneEvent.h"
 #include "platform/character/DamageReceiver.h"
+#include "platform/character/HealthTrace.h"
 
 namespace sky {
 class Animator;
@@ -145,5 +146,6 @@ private:
 
     sky::Fresh<sky::RoutineHandle> loop_;
     sky::Fresh<bool> arrestReported_;
+    sky::Fresh<sky::kit::HealthTrace> healthTrace_;
     sky::Fresh<bool> warnedNoPath_;
 };
