@@ -114,27 +114,33 @@ void placeRobbery(Scene& scene, Entity& root, Level& level) {
             &level, {&gunmanTemplate(scene, &level)});
 }
 
-// Level index 2, the docks: two gunmen guard the start (three webs each), their boss waits behind
-// the hero and runs when he sees him; more gunmen come from the far end, and a runner once two
-// have fallen.
+// Level index 2, the docks: a gunman patrols by the hero's start, two more stand watch with their
+// backs to it (a web each brings the docks' gunmen down), their boss waits behind the hero and runs
+// when he turns and sees him; more gunmen come from the far end, and a runner once two have fallen.
 void placeDocks(Scene& scene, Entity& root, Level& level, Entity& popup) {
-    constexpr float kDockGunmanHealth = 30;
+    constexpr float kDockGunmanHealth = 20;
     struct Guard {
         const char* name;
         Vec3 at;
-        Points patrol;
+        float yaw;
+        Points patrol;   // none: he stands watch
     };
-    const Guard guards[] = {{"Gunman1", {-7, 0, -16}, {{-7, 0, -16}, {-7, 0, -6}, {-9, 0, -22}}},
-                            {"Gunman2", {7, 0, -17}, {{7, 0, -17}, {9, 0, -26}, {2, 0, -28}}}};
+    const Guard guards[] = {{"Gunman1", {-9, 0, -8}, 0, {}},
+                            {"Gunman2", {7, 0, -17}, 0, {{7, 0, -17}, {9, 0, -26}, {2, 0, -28}}},
+                            {"Gunman3", {9, 0, -31}, 180, {}}};
     for (const Guard& g : guards) {
         Entity& path = scene.createEntity(std::string(g.name) + "Patrol", &root.transform());
         HumanAI& ai = buildGunman(scene, g.name, g.at, markers(scene, path, "Point", g.patrol), &root.transform());
+        ai.transform().setEulerAngles({0, g.yaw, 0});
         ai.Health.Health = ai.Health.MaxHealth = kDockGunmanHealth;
+        if (g.patrol.empty()) ai.AI_State = HumanAI::State::Idle;
         countFor(ai, level);
     }
     Entity& escape = scene.createEntity("BossEscape", &root.transform());
-    HumanAI& boss = buildCivilian(scene, "Boss", {-2, 0, -27}, markers(scene, escape, "Point", {{-12, 0, -30}, {-24, 0, -36}}),
+    HumanAI& boss = buildCivilian(scene, "Boss", {-6, 0, -25}, markers(scene, escape, "Point", {{-12, 0, -30}, {-24, 0, -36}}),
                                   &root.transform());
+    // His back to the hero's start: he runs once he turns and sees him.
+    boss.transform().setEulerAngles({0, 180, 0});
     countFor(boss, level);
     spawner(scene, &root.transform(),
             {"GunmanSpawner", 2, 1, 4, {{25, 0, 40}, {-30, 0, 50}},
