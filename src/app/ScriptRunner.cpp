@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Quoted.h"
 
 namespace sky::app {
 
@@ -124,9 +125,9 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case ScriptCommandKind::Send: {
             Scene* scene = e.scene();
             Entity* target = scene ? scene->findAny(c.name) : nullptr;
-            if (!target) return fail(c, "no object named \"" + c.name + "\" in scene \"" + e.activeSceneName() + "\"");
+            if (!target) return fail(c, "no object named " + sky::quoted(c.name) + " in scene " + sky::quoted(e.activeSceneName()));
             if (!target->sendMessage(c.target, toMessageArg(c.argument)))
-                return fail(c, "\"" + c.name + "\" has no active receiver for \"" + c.target + "\"");
+                return fail(c, sky::quoted(c.name) + " has no active receiver for " + sky::quoted(c.target));
             return true;
         }
         case ScriptCommandKind::Quit: quit_ = true; return true;
