@@ -16,6 +16,12 @@ MessageArg toMessageArg(const std::optional<ScriptArgument>& a) {
     if (!a) return {};
     return std::visit([](auto& v) -> MessageArg { return v; }, a->value);
 }
+// A quoted argument already carries its quotes.
+std::string asWritten(const std::optional<ScriptArgument>& a) {
+    const std::string raw = a ? a->raw : std::string();
+    const bool quotedAlready = raw.size() >= 2 && raw.front() == '"' && raw.size() <= 82;
+    return quotedAlready ? raw : sky::quoted(raw);
+}
 } // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptUiActions ui)
@@ -126,7 +132,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             Scene* scene = e.scene();
             Entity* target = scene ? scene->findAny(c.name) : nullptr;
             if (!target) return fail(c, "no object named " + sky::quoted(c.name) + " in scene " + sky::quoted(e.activeSceneName()));
-            if (!target->sendMessage(c.target, toMessageArg(c.argument)))
+            const MessageArg argument = toMessageArg(c.argument);
+            if (const std::string problem = target->messageArgumentProblem(c.target, argument); !problem.empty())
+                return fail(c, sky::quoted(c.name) + " " + sky::quoted(c.target) + " " + problem + ", got " +
+                                   asWritten(c.argument));
+            if (!target->sendMessage(c.target, argument))
                 return fail(c, sky::quoted(c.name) + " has no active receiver for " + sky::quoted(c.target));
             return true;
         }
