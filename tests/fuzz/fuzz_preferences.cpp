@@ -17,8 +17,16 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fs::path dir = [] {
         spdlog::set_level(spdlog::level::off);
-        const fs::path d = fs::temp_directory_path() / ("skyline-fuzz-prefs-" + std::to_string(::getpid()));
+        // Memory-backed when there is one: every input saves, and fsync on a disk is slow.
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path d = base / ("skyline-fuzz-prefs-" + std::to_string(::getpid()));
         fs::create_directories(d);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") / ("skyline-fuzz-prefs-" + std::to_string(::getpid()))
+                                                        : fs::temp_directory_path() / ("skyline-fuzz-prefs-" + std::to_string(::getpid())),
+                           ignored);
+        });
         return d;
     }();
     const fs::path file = dir / "prefs.json";
