@@ -205,6 +205,15 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Queries whose layers hold nothing that moves walk this tree of static colliders alone: in
+    // the shared tree they would visit, and refuse, every moving body along their way. It keeps no
+    // pairs; its proxies point at the same Bullet objects as the world's.
+    btNullPairCache queryPairs;
+    btDbvtBroadphase staticQueries{&queryPairs};
+    size_t staticTreeChanges = 0;
+    // Colliders moving with a body, per layer, solid and trigger apart.
+    std::array<int, Layers::kCount> movingSolids{}, movingTriggers{};
+    uint32_t movingSolidBits = 0, movingTriggerBits = 0;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     ContactTracker contacts;
@@ -216,6 +225,9 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // One tree-against-tree pair search per step instead of one per moved object.
+        broadphase.m_deferedcollide = true;
+        staticQueries.m_deferedcollide = true;
         dispatcher.matrix = &filter.matrix;
         refreshMatrix();
     }
@@ -245,6 +257,7 @@ struct PhysicsWorld::Impl {
         r.shape = makeShape(r.desc);
         r.shape->setUserPointer(&r);
         r.body = bodyFor(c, nullptr);
+        if (r.body) countMoving(r, +1);
         if (r.body && !r.trigger) {
             r.ownPose = &r.body->body->entity() == &c.entity();
             r.body->children.push_back(&r);
@@ -269,15 +282,66 @@ struct PhysicsWorld::Impl {
         r.lastPose = colliderPose(*r.collider);
         o.setWorldTransform(toBt(r.lastPose));
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (!r.body) addQueryProxy(r);
+    }
+
+    void removeOwnObject(ColliderRecord& r) {
+        if (!r.object) return;
+        if (r.queryProxy) {
+            staticQueries.destroyProxy(r.queryProxy, nullptr);
+            r.queryProxy = nullptr;
+            ++staticTreeChanges;
+        }
+        world.removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+
+    // --- the static query tree ---------------------------------------------------------------
+
+    // The world's proxy already holds the object's bounds, margins and thresholds included.
+    void addQueryProxy(ColliderRecord& r) {
+        const btBroadphaseProxy& p = *r.object->getBroadphaseHandle();
+        r.queryProxy = staticQueries.createProxy(p.m_aabbMin, p.m_aabbMax, r.shape->getShapeType(), r.object.get(), 0,
+                                                 0, nullptr);
+        ++staticTreeChanges;
+    }
+    void moveQueryProxy(ColliderRecord& r) {
+        const btBroadphaseProxy& p = *r.object->getBroadphaseHandle();
+        staticQueries.setAabb(r.queryProxy, p.m_aabbMin, p.m_aabbMax, nullptr);
+    }
+
+    void countMoving(const ColliderRecord& r, int delta) {
+        auto& counts = r.trigger ? movingTriggers : movingSolids;
+        uint32_t& bits = r.trigger ? movingTriggerBits : movingSolidBits;
+        counts[r.layer] += delta;
+        const uint32_t bit = 1u << r.layer;
+        bits = counts[r.layer] > 0 ? bits | bit : bits & ~bit;
+    }
+    void leaveBody(ColliderRecord& r) {
+        if (r.body) countMoving(r, -1);
+        r.body = nullptr;
+    }
+
+    // Every layer the query may hit holds static colliders only.
+    bool staticOnly(LayerMask mask, QueryTriggers triggers) const {
+        const uint32_t moving = movingSolidBits | (triggers == QueryTriggers::Collide ? movingTriggerBits : 0u);
+        return (mask.bits() & moving) == 0;
+    }
+    btBroadphaseInterface& queryTree(LayerMask mask, QueryTriggers triggers) {
+        if (!staticOnly(mask, triggers)) return broadphase;
+        // Trees grown by single inserts get lopsided: rebuild once enough has changed.
+        btDbvt& tree = staticQueries.m_sets[0];
+        if (staticTreeChanges > 16 && staticTreeChanges * 4 > static_cast<size_t>(tree.m_leaves)) {
+            tree.optimizeTopDown();
+            staticTreeChanges = 0;
+        }
+        return staticQueries;
     }
 
     void detach(ColliderRecord& r) {
-        if (r.object) {
-            world.removeCollisionObject(r.object.get());
-            r.object.reset();
-        }
+        removeOwnObject(r);
         if (BodyRecord* b = r.body) {
-            r.body = nullptr;
+            leaveBody(r);
             if (r.trigger) {
                 eraseValue(b->triggers, &r);
             } else {
@@ -292,10 +356,7 @@ struct PhysicsWorld::Impl {
     // Teardown without disable callbacks: components other than the one going may already be
     // gone, so touch nothing but Bullet and the records.
     void drop(ColliderRecord& r) {
-        if (r.object) {
-            world.removeCollisionObject(r.object.get());
-            r.object.reset();
-        }
+        removeOwnObject(r);
         if (BodyRecord* b = r.body) {
             if (r.trigger) {
                 eraseValue(b->triggers, &r);
@@ -307,7 +368,7 @@ struct PhysicsWorld::Impl {
                         if (b->compound->getChildShape(i) == child->shape.get()) child->childIndex = i;
             }
         }
-        r.body = nullptr;
+        leaveBody(r);
         r.shape.reset();
     }
 
@@ -472,7 +533,10 @@ struct PhysicsWorld::Impl {
             r.lastPose = p;
             r.object->setWorldTransform(toBt(p));
             // Carried triggers are kinematic objects that Bullet refreshes itself.
-            if (!r.body) world.updateSingleAabb(r.object.get());
+            if (!r.body) {
+                world.updateSingleAabb(r.object.get());
+                moveQueryProxy(r);
+            }
         } else if (r.body && !r.ownPose) {
             // A collider on a child entity of its body, which may be animated.
             const btTransform local = toBt(entityPose(r.body->body->entity())).inverse() * toBt(colliderPose(c));
@@ -766,7 +830,7 @@ PhysicsWorld::~PhysicsWorld() {
     Impl& m = *impl_;
     m.contacts.clear();
     for (auto& c : m.colliders) {
-        if (c->object) m.world.removeCollisionObject(c->object.get());
+        m.removeOwnObject(*c);
         *c->collider->record_ = nullptr;
         *c->collider->world_ = nullptr;
     }
@@ -880,11 +944,8 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     for (ColliderRecord* c : carried) {
         if (!b.alive() || m.ending) {
             // Teardown: the colliders leave soon too; keep them out of Bullet until then.
-            if (c->object) {
-                m.world.removeCollisionObject(c->object.get());
-                c->object.reset();
-            }
-            c->body = nullptr;
+            m.removeOwnObject(*c);
+            m.leaveBody(*c);
             c->childIndex = -1;
             continue;
         }
@@ -913,7 +974,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(const Vec3& origin, const Vec3& dire
     auto span = raySpan(origin, direction, maxDistance, "ray cast");
     if (!span) return std::nullopt;
     RayVisitor v(origin, span->dir, span->maxDistance + span->slack, mask, triggers, false);
-    impl_->broadphase.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
+    impl_->queryTree(mask, triggers).rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
     if (!v.best.record) return std::nullopt;
     const float d = v.best.distance;
     return impl_->toHit(*v.best.record, origin + span->dir * d, v.best.normal, std::min(d, span->maxDistance));
@@ -932,7 +993,7 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(const Vec3& origin, const Vec3& dir
     auto span = raySpan(origin, direction, maxDistance, "ray cast");
     if (!span) return out;
     RayVisitor v(origin, span->dir, span->maxDistance + span->slack, mask, triggers, true);
-    impl_->broadphase.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
+    impl_->queryTree(mask, triggers).rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
     std::sort(v.all.begin(), v.all.end(), [](const RayVisitor::Found& a, const RayVisitor::Found& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.record->serial < b.record->serial;
     });
@@ -959,7 +1020,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     } candidates;
     const btVector3 c = toBt(center);
     const btVector3 r(radius, radius, radius);
-    impl_->broadphase.aabbTest(c - r, c + r, candidates);
+    impl_->queryTree(mask, triggers).aabbTest(c - r, c + r, candidates);
     const btSphereShape sphere(std::max(radius, kMinDimension));
     const btTransform at(btQuaternion::getIdentity(), c);
     std::vector<ColliderRecord*> found;
@@ -981,6 +1042,40 @@ bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask,
 }
 
 namespace {
+// Bullet's own sweep walk (as in btCollisionWorld::convexSweepTest), over one broadphase tree.
+void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+               btCollisionWorld::ConvexResultCallback& result) {
+    struct Visitor final : btBroadphaseRayCallback {
+        const btConvexShape& shape;
+        const btTransform &from, &to;
+        btCollisionWorld::ConvexResultCallback& result;
+        Visitor(const btConvexShape& s, const btTransform& f, const btTransform& t, btCollisionWorld::ConvexResultCallback& r)
+            : shape(s), from(f), to(t), result(r) {
+            const btVector3 span = to.getOrigin() - from.getOrigin();
+            const btVector3 dir = span.normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+            }
+            m_lambda_max = dir.dot(span);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (result.m_closestHitFraction == 0) return false;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (result.needsCollision(o->getBroadphaseHandle()))
+                btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                    result, 0);
+            return true;
+        }
+    } visitor(shape, from, to, result);
+    btVector3 linear, angular, aabbMin, aabbMax;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform rotation = btTransform::getIdentity();
+    rotation.setRotation(from.getRotation());
+    shape.calculateTemporalAabb(rotation, btVector3(0, 0, 0), angular, 1.0f, aabbMin, aabbMax);
+    tree.rayTest(from.getOrigin(), to.getOrigin(), visitor, aabbMin, aabbMax);
+}
+
 std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& start,
                             const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                             const char* what) {
@@ -989,7 +1084,8 @@ std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, c
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepQuery q(mask, triggers);
-    m.world.convexSweepTest(&shape, start, end, q, 0);
+    if (m.staticOnly(mask, triggers)) sweepTree(m.queryTree(mask, triggers), shape, start, end, q);
+    else m.world.convexSweepTest(&shape, start, end, q, 0);
     if (!q.best) return std::nullopt;
     const float d = static_cast<float>(q.m_closestHitFraction) * span->castLength;
     if (d > span->maxDistance + span->slack) return std::nullopt;
