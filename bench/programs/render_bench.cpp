@@ -396,6 +396,7 @@ int run(const Arguments& args) {
     settings.title = "Skyline render bench";
     settings.vsync = false;
     settings.audio = false;
+    settings.skipUnchanged = false;
     if (!window.open(settings)) {
         std::cerr << "render_bench: " << window.error() << "\n";
         return 1;

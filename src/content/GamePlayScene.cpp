@@ -221,7 +221,8 @@ struct ObjectiveHud {
 
 ObjectiveHud buildObjectiveHud(Scene& scene, const LevelPlan& current) {
     Entity& canvas = UiBuilder::canvas(scene, "ObjectiveHUD", 1);
-    Entity& arrowRoot = UiBuilder::element(canvas, "Navigator", {0, 280}, {160, 120});
+    Entity& arrowRoot = UiBuilder::element(canvas, "Navigator", {0, 0}, {160, 120});
+    arrowRoot.getComponent<sky::UiRect>()->pin({0.5f, 1}, {0, -20}, {160, 120});
     auto& nav = arrowRoot.addComponent<Navigator>();
     auto& arrow = UiBuilder::image(arrowRoot, "Arrow", {0, 20}, {60, 60}, Color::yellow());
     arrow.sprite = "arrow";
@@ -244,7 +245,8 @@ ObjectiveHud buildObjectiveHud(Scene& scene, const LevelPlan& current) {
     nav.DownMSG = &down.entity();
 
     // Top left: the pause button has the top right corner.
-    auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {-530, 310}, {180, 60}, Color{0, 0, 0, 0.5f});
+    auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {0, 0}, {180, 60}, Color{0, 0, 0, 0.5f});
+    timerBack.entity().getComponent<sky::UiRect>()->pin({0, 1}, {20, -20}, {180, 60});
     timerBack.raycastTarget = false;
     const std::string startText = current.timer == TimerType::TimeBased ? clockText(current.levelTime) : "";
     UiBuilder::text(timerBack.entity(), "TimerText", {0, 0}, {180, 60}, startText, 32).raycastTarget = false;
@@ -261,7 +263,8 @@ struct PlayerControls {
 PlayerControls buildPlayerControls(Scene& scene, Entity* heroControls) {
     Entity& controls = UiBuilder::canvas(scene, "PlayerControls");
     if (heroControls) heroControls->transform().setParent(&controls.transform(), false);
-    sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {580, 300}, {90, 90}, "II");
+    sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {0, 0}, {90, 90}, "II");
+    pause.entity().getComponent<sky::UiRect>()->pin({1, 1}, {-15, -15}, {90, 90});
     // In play P and the back key pause; the pause dialog's own keys resume.
     pause.shortcutKeys = {"p", "escape"};
     controls.setActive(false);

@@ -97,9 +97,22 @@ Entity& buildCamera(sky::Scene& scene, Entity& hero) {
     return camera;
 }
 
-// A round on-screen button with a word on it, pressed like a held virtual button.
+// Pins an element to a corner of the canvas (0,0 bottom-left .. 1,1 top-right) where, on the
+// 1280x720 reference screen, its centre lies at `centre` from the screen's middle: it keeps that
+// place at 16:9 and keeps its corner on every other shape of screen.
+void pinNear(Entity& e, Vec2 corner, Vec2 centre, Vec2 size) {
+    const Vec2 reference{1280, 720};
+    const Vec2 offset = centre + reference * 0.5f - (Vec2(0.5f) - corner) * size - corner * reference;
+    e.getComponent<sky::UiRect>()->pin(corner, offset, size);
+}
+
+constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0};
+
+// A round on-screen button with a word on it, pressed like a held virtual button; in the
+// bottom-right corner with the other buttons.
 sky::VirtualButton& roundButton(Entity& canvas, const char* name, Vec2 at, float size, Color color, const char* label) {
     auto& image = sky::UiBuilder::image(canvas, name, at, {size, size}, color);
+    pinNear(image.entity(), kBottomRight, at, {size, size});
     image.sprite = "round_button";
     auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, 0}, {size, size * 0.4f}, label, static_cast<int>(size * 0.2f));
     word.raycastTarget = false;
@@ -133,6 +146,7 @@ Controls buildControls(sky::Scene& scene) {
     Entity& crosshair = buildCrosshair(canvas);
 
     auto& stickImage = sky::UiBuilder::image(canvas, "MoveStick", {-470, -190}, {240, 240}, Color{1, 1, 1, 0.22f});
+    pinNear(stickImage.entity(), kBottomLeft, {-470, -190}, {240, 240});
     stickImage.sprite = "joystick";
     auto& stick = stickImage.entity().addComponent<sky::VirtualStick>();
     stick.radius = 110;
@@ -170,8 +184,8 @@ sky::LineDrawer& buildWebLine(Entity& hero) {
     auto& line = e.addComponent<sky::LineDrawer>();
     line.startWidth = 0.12f;
     line.endWidth = 0.3f;
-    line.startColor = Color{0.3f, 1.0f, 0.92f, 1};
-    line.endColor = Color{0.1f, 0.85f, 0.8f, 0.9f};
+    line.startColor = HeroLook::web;
+    line.endColor = HeroLook::webFar;
     auto look = material("WebLine", Color::white(), "Transparent");
     look->setMainTexture("web");
     look->setMainTextureScale({24, 1});
@@ -305,13 +319,15 @@ void addHitBoxes(Entity& character, float reach) {
     }
 }
 
-void addBodyDrawer(Entity& character, Color color, const char* materialName) {
+sky::RenderMaterial& addBodyDrawer(Entity& character, Color color, const char* materialName) {
     auto material = std::make_shared<sky::RenderMaterial>(materialName);
     material->setColor(color);
+    sky::RenderMaterial& kept = *material;
     Entity& body = character.scene().createEntity("Body", &character.transform());
     body.transform().setLocalPosition({0, kCapsuleHeight / 2, 0});
     body.transform().setLocalScale({kCapsuleRadius * 2, kCapsuleHeight / 2, kCapsuleRadius * 2});
     body.addComponent<sky::MeshDrawer>(sky::MeshKind::Capsule, std::move(material));
+    return kept;
 }
 
 HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
@@ -327,7 +343,10 @@ HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
     // The hero's animator writes are part of what a player sees.
     animator.traced = true;
     sky::createDefaultRig(hero);
-    addBodyDrawer(hero, Color{0.78f, 0.1f, 0.12f, 1}, "HeroSuit");
+    sky::RenderMaterial& suit = addBodyDrawer(hero, HeroLook::suit, "HeroSuit");
+    suit.setColor("_SecondColor", HeroLook::suitDark);
+    suit.setColor("_PanelColor", HeroLook::panel);
+    suit.setColor("_EmblemColor", HeroLook::emblem);
     addHitBoxes(hero, 0.75f);
 
     hero.addComponent<sky::kit::HeroController>();

@@ -3,10 +3,24 @@
 
 namespace sky {
 class Entity;
+class RenderMaterial;
 class Scene;
 }
 
 namespace content {
+
+// The hero's own look: a charcoal suit with teal panels on the arms and legs and a white emblem
+// on the chest, and teal webs.
+struct HeroLook {
+    static constexpr sky::Color suit{0.22f, 0.23f, 0.26f, 1};
+    // Trousers, gloves and boots a shade darker than the suit.
+    static constexpr sky::Color suitDark{0.14f, 0.15f, 0.17f, 1};
+    static constexpr sky::Color panel{0.0f, 0.68f, 0.66f, 1};
+    static constexpr sky::Color emblem{0.96f, 0.97f, 0.98f, 1};
+    // The web line fades from the first colour at the hand to the second at its far end.
+    static constexpr sky::Color web{0.3f, 1.0f, 0.92f, 1};
+    static constexpr sky::Color webFar{0.1f, 0.85f, 0.8f, 0.9f};
+};
 
 struct HeroRig {
     sky::Entity* hero;
@@ -29,7 +43,8 @@ HeroRig buildHero(sky::Scene& scene, const sky::Vec3& position);
 // Trigger hit boxes named "HitBox_<part>" for the right and left hands and feet, `reach` metres
 // in front of the character.
 void addHitBoxes(sky::Entity& character, float reach);
-// The stand-in body the renderer poses and colours ("Body", a capsule).
-void addBodyDrawer(sky::Entity& character, sky::Color color, const char* materialName);
+// The stand-in body the renderer poses and colours ("Body", a capsule). Returns the drawer's
+// material, for a suit's further colours ("_SecondColor", "_PanelColor", "_EmblemColor").
+sky::RenderMaterial& addBodyDrawer(sky::Entity& character, sky::Color color, const char* materialName);
 
 } // namespace content

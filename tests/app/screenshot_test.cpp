@@ -35,31 +35,25 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "support/XvfbRun.h"
 
 using namespace sky;
 
 namespace {
 
 constexpr int kFrames = 30;
-constexpr int kWidth = 1280, kHeight = 720;
 
-bool haveXvfbRun() {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((std::filesystem::path(dir) / "xvfb-run").c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() / ("skyline-shot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    static inline int counter = 0;
+// The virtual display's size; fullscreen pictures are drawn at it, windowed ones at 1280 x 720.
+struct Screen {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    int pictureWidth() const { return fullscreen ? width : 1280; }
+    int pictureHeight() const { return fullscreen ? height : 720; }
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height) + (fullscreen ? " fullscreen" : ""); }
 };
+
+using skytest::haveXvfbRun;
+using skytest::TempDir;
 
 struct Image {
     int width = 0, height = 0;
@@ -92,11 +86,12 @@ std::string sceneUnderTest() {
     return e.sceneNameAt(0).value_or("");
 }
 
-int shoot(const std::string& scene, const std::filesystem::path& dir, const std::filesystem::path& png) {
+int shoot(const std::string& scene, const std::filesystem::path& dir, const std::filesystem::path& png, Screen screen = {}) {
     std::stringstream cmd;
-    cmd << "xvfb-run -a -s \"-screen 0 " << kWidth << "x" << kHeight << "x24\" \"" << SKYLINE_BINARY << "\" --scene \""
-        << scene << "\" --level 0 --seed 1 --prefs \"" << (dir / "prefs.json").string() << "\" --frames " << kFrames
-        << " --screenshot \"" << png.string() << "\" > \"" << (dir / "log.txt").string() << "\" 2>&1";
+    cmd << "xvfb-run -a -s \"-screen 0 " << screen.width << "x" << screen.height << "x24\" \"" << SKYLINE_BINARY
+        << "\" --scene \"" << scene << "\" --level 0 --seed 1 --prefs \"" << (dir / "prefs.json").string() << "\" --frames "
+        << kFrames << (screen.fullscreen ? " --fullscreen" : "") << " --screenshot \"" << png.string() << "\" > \""
+        << (dir / "log.txt").string() << "\" 2>&1";
     const int status = std::system(cmd.str().c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -123,11 +118,11 @@ bool plainImage(const UiGraphic* g) {
     return std::min(std::abs(z), std::abs(z - 360)) < 0.5f;
 }
 
-std::vector<Expected> hudSamples(const std::string& scene) {
+std::vector<Expected> hudSamples(const std::string& scene, int width, int height) {
     Engine& e = engine();
     e.resetAll();
     content::registerScenes();
-    ScreenMetrics::setSize(kWidth, kHeight);
+    ScreenMetrics::setSize(width, height);
     e.random.reseed(1);
     if (auto hooks = app::programHooks(); hooks.setLevel) hooks.setLevel(0);
     e.loadScene(scene);
@@ -146,7 +141,7 @@ std::vector<Expected> hudSamples(const std::string& scene) {
         for (float fy : {0.2f, 0.5f, 0.8f})
             for (float fx : {0.2f, 0.5f, 0.8f}) {
                 const Vec2 p{r.x + r.width * fx, r.y + r.height * fy};
-                if (p.x < 2 || p.y < 2 || p.x > kWidth - 2 || p.y > kHeight - 2) continue;
+                if (p.x < 2 || p.y < 2 || p.x > static_cast<float>(width - 2) || p.y > static_cast<float>(height - 2)) continue;
                 if (auto clip = list[i]->rect()->clipRect(); clip && !clip->contains(p)) continue;
                 Vec3 c{base.r, base.g, base.b};
                 bool usable = true;
@@ -171,6 +166,7 @@ std::vector<Expected> hudSamples(const std::string& scene) {
         if (!x.points.empty()) out.push_back(std::move(x));
     }
     e.resetAll();
+    ScreenMetrics::reset();
     return out;
 }
 
@@ -197,18 +193,29 @@ protected:
         scene_ = sceneUnderTest();
         ASSERT_FALSE(scene_.empty()) << "the game registers no scene to take a picture of";
     }
+    void checkPicture(const Image& img, int width, int height) const;
     std::string scene_;
-    TempDir dir_;
+    TempDir dir_{"skyline-shot"};
 };
 
 } // namespace
 
+// Windowed, and fullscreen on displays of other shapes: the picture has the display's size and
+// the HUD is where the layout puts it on that screen.
 TEST_F(Screenshot, ShowsTheWorldAndTheHudWhereTheLayoutPutsIt) {
-    const auto png = dir_.path / "shot.png";
-    ASSERT_EQ(shoot(scene_, dir_.path, png), 0) << "skyline --screenshot failed; see " << (dir_.path / "log.txt");
-    const Image img = load(png);
-    ASSERT_EQ(img.width, kWidth);
-    ASSERT_EQ(img.height, kHeight);
+    const Screen screens[] = {{1280, 720, false}, {1024, 768, true}, {1920, 1080, true}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name());
+        std::filesystem::remove(dir_.path / "prefs.json");
+        const auto png = dir_.path / "shot.png";
+        ASSERT_EQ(shoot(scene_, dir_.path, png, screen), 0) << "skyline --screenshot failed; see " << (dir_.path / "log.txt");
+        checkPicture(load(png), screen.pictureWidth(), screen.pictureHeight());
+    }
+}
+
+void Screenshot::checkPicture(const Image& img, int width, int height) const {
+    ASSERT_EQ(img.width, width);
+    ASSERT_EQ(img.height, height);
 
     // Not blank: many colours and real contrast.
     std::set<int> colours;
@@ -225,7 +232,7 @@ TEST_F(Screenshot, ShowsTheWorldAndTheHudWhereTheLayoutPutsIt) {
     EXPECT_GT(colours.size(), 24u) << "the picture has almost no colours: a blank frame?";
     EXPECT_GT(deviation, 8.0) << "the picture has no contrast: a blank frame?";
 
-    const auto expected = hudSamples(scene_);
+    const auto expected = hudSamples(scene_, width, height);
     ASSERT_FALSE(expected.empty()) << "scene " << scene_ << " has no mostly opaque, flat HUD image to look for";
     int found = 0;
     std::stringstream misses;

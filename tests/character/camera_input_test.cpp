@@ -105,6 +105,66 @@ TEST_F(CameraTest, AWallBehindTheHeroPullsTheCameraInFrontOfIt) {
     EXPECT_LT(sky::math::distance(c, pivot()), cam->shownState().distance - 1);
 }
 
+// Characters and other bodies between the hero and the camera are looked through; only scenery
+// pulls the camera in, even when a character stands in front of it.
+TEST_F(CameraTest, OnlySceneryBehindTheHeroPullsTheCameraIn) {
+    auto body = [](sky::Scene& s, const char* name, float z, bool kinematic) {
+        sky::Entity& e = s.createEntity(name);
+        e.transform().setPosition({0, 0, z});
+        auto& rb = e.addComponent<sky::RigidBody>();
+        rb.setKinematic(kinematic);
+        rb.setUseGravity(false);
+        e.addComponent<sky::CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
+    };
+    auto wall = [](sky::Scene& s, float z) {
+        sky::Entity& e = s.createEntity("Wall");
+        e.transform().setPosition({0, 2, z});
+        e.addComponent<sky::BoxCollider>(Vec3(10, 6, 0.5f));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(sky::Scene&)> scene;
+        float distance;   // from the pivot; 4.5 is the default state's
+    };
+    const Case cases[] = {
+        {"nothing behind", {}, 4.5f},
+        {"an enemy right behind the hero", [&](sky::Scene& s) { body(s, "Thug", -0.8f, true); }, 4.5f},
+        {"an enemy halfway to the camera", [&](sky::Scene& s) { body(s, "Thug", -2.0f, true); }, 4.5f},
+        {"a loose body halfway", [&](sky::Scene& s) { body(s, "Crate", -2.5f, false); }, 4.5f},
+        {"a wall halfway", [&](sky::Scene& s) { wall(s, -2.5f); }, 2.05f},
+        {"an enemy in front of a wall", [&](sky::Scene& s) { body(s, "Thug", -1.5f, true); wall(s, -3.0f); }, 2.55f},
+        {"a wall past the camera", [&](sky::Scene& s) { wall(s, -6.0f); }, 4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(c.scene);
+        cam->setOrbit(0, 0);
+        frames(2);
+        EXPECT_NEAR(sky::math::distance(rig.camera->transform().position(), pivot()), c.distance, 0.05f);
+    }
+}
+
+// The hero backs up toward the camera into an enemy: the camera keeps its distance all the way,
+// with the enemy between them.
+TEST_F(CameraTest, BackingUpIntoAnEnemyKeepsTheCameraAtItsDistance) {
+    build([](sky::Scene& s) {
+        sky::Entity& thug = s.createEntity("Thug");
+        thug.transform().setPosition({0, 0, -3});
+        thug.addComponent<sky::RigidBody>().setKinematic(true);
+        thug.addComponent<sky::CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
+    });
+    cam->setOrbit(0, 10);
+    sky::input().setAxis("Vertical", -1);
+    float closest = 100;
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        closest = std::min(closest, sky::math::distance(rig.camera->transform().position(), pivot()));
+    }
+    sky::input().setAxis("Vertical", 0);
+    EXPECT_LT(rig.hero->transform().position().z, -1.5f) << "the hero walked back up to the enemy";
+    EXPECT_NEAR(closest, cam->shownState().distance, 0.05f);
+}
+
 TEST_F(CameraTest, TheCombatInputHandsTheCustomRequestToTheCameraAndClearsIt) {
     build();
     input->cameraRequest.stateName = "ClimbFree";

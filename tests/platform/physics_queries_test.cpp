@@ -209,6 +209,32 @@ TEST_F(PhysicsQueries, SweepsFindTheFirstSurfaceAndSkipWhatTheyStartIn) {
     EXPECT_FALSE(physics::sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 8.0f));
 }
 
+TEST_F(PhysicsQueries, SphereCastAllListsEachColliderOnceNearestFirst) {
+    load([&](Scene& s) {
+        place(s, "Start", {0, 0, 0}).addComponent<BoxCollider>(Vec3(1));
+        // Two colliders of one body: each is listed.
+        Entity& body = place(s, "Body", {0, 0, 6});
+        body.addComponent<RigidBody>().setKinematic(true);
+        body.addComponent<SphereCollider>(0.5f);
+        body.addComponent<BoxCollider>(Vec3(0.4f), Vec3(0, 0, 1));
+        place(s, "Wall", {0, 0, 10}).addComponent<BoxCollider>(Vec3(2));
+        place(s, "Beyond", {0, 0, 30}).addComponent<BoxCollider>(Vec3(2));
+        place(s, "Grazed", {0.9f, 0, 3}).addComponent<SphereCollider>(0.5f);   // the ray would miss it
+    });
+    auto hits = physics::sphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20);
+    std::vector<std::string> names;
+    for (const RayHit& h : hits) names.push_back(h.entity->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Grazed", "Body", "Body", "Wall"}))
+        << "not the box it starts in, nor what lies past the end";
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_NEAR(hits[1].distance, 5.0f, 1e-2f);
+    EXPECT_NE(hits[1].collider, hits[2].collider);
+    EXPECT_NE(hits[1].body, nullptr);
+    EXPECT_NEAR(hits[3].distance, 8.5f, 1e-2f);
+    EXPECT_TRUE(physics::sphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 2).empty());
+    EXPECT_TRUE(physics::sphereCastAll({0, 0, 0}, 0, {0, 0, 1}, 20).empty()) << "a sphere needs a radius";
+}
+
 TEST_F(PhysicsQueries, BadInputFindsNothing) {
     load([&](Scene& s) { place(s, "Wall", {0, 0, 10}).addComponent<BoxCollider>(Vec3(2)); });
     EXPECT_FALSE(physics::rayCast({0, 0, 0}, {0, 0, 0}));

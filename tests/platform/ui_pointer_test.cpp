@@ -291,6 +291,7 @@ TEST_F(UiPointerTest, RectanglesResolveFromAnchorsPivotAndCanvasScale) {
 TEST_F(UiPointerTest, CanvasScaleBlendsWidthAndHeightRatios) {
     UiCanvas* canvas = nullptr;
     skytest::loadScene([&](Scene& s) { canvas = UiBuilder::canvas(s, "Canvas").getComponent<UiCanvas>(); });
+    canvas->scaleRule = UiScaleRule::MatchWidthOrHeight;
     ScreenMetrics::setSize(1280, 1440);   // width ratio 1, height ratio 2
     EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(2.0f), 1e-5);
     canvas->matchWidthOrHeight = 0;

@@ -21,6 +21,11 @@ constexpr float kThigh = 0.43f, kShin = 0.41f;
 constexpr float kUpperArm = 0.29f, kForearm = 0.26f;
 constexpr float kShoulderSpread = 0.2f, kShoulderHeight = 0.47f;
 constexpr float kHeadBoneHeight = 1.67f;   // where the default rig puts the head bone
+constexpr float kGloveSize = 0.13f, kGloveReach = 0.03f;   // the forearm is 0.1 across
+// A limb's panel: its width and how far its axis lies off the limb's, as shares of the limb's width.
+constexpr float kPanelWidth = 0.6f, kPanelShift = 0.32f;
+// The emblem gives a little light of its own, so it reads white on the shaded side too.
+constexpr float kEmblemGlow = 0.35f;
 
 Mat4 rotX(float a) { return glm::rotate(Mat4(1), a, Vec3(1, 0, 0)); }
 Mat4 rotY(float a) { return glm::rotate(Mat4(1), a, Vec3(0, 1, 0)); }
@@ -83,6 +88,10 @@ private:
         if (detail_ != MeshLibrary::Detail::Lowest)
             for (float x : {-0.05f, 0.05f})
                 solid(MeshLibrary::LowestSphere, head, {x, 0.16f, 0.105f}, {0.075f, 0.05f, 0.04f}, look_.eyes);
+        // A diamond standing out of the chest, its faces clear of the torso's surface.
+        if (look_.emblem.a > 0)
+            solid(MeshLibrary::Box, upper * glm::translate(Mat4(1), Vec3(0, 0.3f, 0.16f)) * rotZ(0.785398f),
+                  {0, 0, 0}, {0.1f, 0.1f, 0.06f}, look_.emblem, kEmblemGlow);
     }
 
     void arm(const Pose::Limb& limb, int side, const Mat4& upper, const IkTarget& goal) {
@@ -97,10 +106,16 @@ private:
             elbow = solveMiddle(shoulder, reach, kUpperArm * scale_, kForearm * scale_, pole);
             wrist = elbow + math::normalized(reach - elbow) * kForearm * scale_;
         }
-        (side > 0 ? rightWrist : leftWrist) = wrist;
         segment(shoulder, elbow, 0.12f, look_.primary);
         segment(elbow, wrist, 0.1f, look_.primary);
-        solid(sphere(), glm::translate(Mat4(1), wrist) * Mat4(glm::mat3(upper)), {0, 0, 0}, {0.1f, 0.1f, 0.1f}, look_.secondary);
+        const Vec3 outside = direction(upper, {s, 0, 0});
+        panel(shoulder, elbow, 0.12f, outside);
+        panel(elbow, wrist, 0.1f, outside);
+        // The glove is larger than the forearm and sits a little past the wrist, so the forearm's
+        // round end stays inside it instead of sharing its surface.
+        const Vec3 hand = wrist + math::normalized(wrist - elbow) * (kGloveReach * scale_);
+        (side > 0 ? rightWrist : leftWrist) = hand;
+        solid(sphere(), glm::translate(Mat4(1), hand) * Mat4(glm::mat3(upper)), {0, 0, 0}, Vec3(kGloveSize), look_.secondary);
     }
 
     void leg(const Pose::Limb& limb, int side, const Mat4& body) {
@@ -111,8 +126,26 @@ private:
         const Vec3 ankle = knee + bent(thigh, limb.bend, -direction(body, {0, 0, 1}), direction(body, {0, -1, 0})) * kShin * scale_;
         segment(hip, knee, 0.16f, look_.secondary);
         segment(knee, ankle, 0.12f, look_.secondary);
+        const Vec3 outside = direction(body, {s, 0, 0});
+        panel(hip, knee, 0.16f, outside);
+        panel(knee, ankle, 0.12f, outside);
         solid(MeshLibrary::Box, glm::translate(Mat4(1), ankle) * Mat4(glm::mat3(body)), {0, -0.02f, 0.05f}, {0.11f, 0.08f, 0.25f},
               look_.primary);
+    }
+
+    // A stripe along the outer side of the limb segment a-b: a thinner capsule set outward, so it
+    // stands out of the limb's surface (never lies on it) and stops short of the joints.
+    void panel(const Vec3& a, const Vec3& b, float width, const Vec3& side) {
+        if (look_.panel.a <= 0 || detail_ == MeshLibrary::Detail::Lowest) return;
+        const Vec3 along = b - a;
+        const float len = glm::length(along);
+        if (len < 1e-4f) return;
+        const Vec3 dir = along / len;
+        Vec3 out = side - dir * glm::dot(side, dir);
+        out = glm::length(out) < 1e-3f ? side : glm::normalize(out);
+        const Vec3 shift = out * (width * kPanelShift * scale_);
+        const Vec3 inset = dir * (len * 0.18f);
+        segment(a + inset + shift, b - inset + shift, width * kPanelWidth, look_.panel);
     }
 
     // A capsule from a to b, `width` across (world units at scale 1).
@@ -127,12 +160,12 @@ private:
         add(meshes_.capsule(w, height, detail_), m, c);
     }
     // A mesh of `size` (at scale 1) centred at `centre` in `frame`, turned with it.
-    void solid(int mesh, const Mat4& frame, const Vec3& centre, const Vec3& size, const Color& c) {
+    void solid(int mesh, const Mat4& frame, const Vec3& centre, const Vec3& size, const Color& c, float glow = 0) {
         const float frameScale = std::max(glm::length(Vec3(frame[0])), 1e-6f);
         const Mat4 m = glm::translate(Mat4(1), point(frame, centre)) * Mat4(glm::mat3(frame)) * glm::scale(Mat4(1), size * scale_ / frameScale);
-        add(mesh, m, c);
+        add(mesh, m, c, glow);
     }
-    void add(int mesh, const Mat4& model, const Color& c) {
+    void add(int mesh, const Mat4& model, const Color& c, float glow = 0) {
         MeshDraw d;
         d.mesh = mesh;
         d.blend = look_.blend;
@@ -140,7 +173,7 @@ private:
         d.instance.model = model;
         d.instance.color = {c.r, c.g, c.b, c.a};
         d.instance.rim = look_.rim;
-        d.instance.params = {look_.slice, static_cast<float>(look_.textureLayer), 0, 0};
+        d.instance.params = {look_.slice, static_cast<float>(look_.textureLayer), glow, 0};
         out_.push_back(d);
     }
 

@@ -24,6 +24,9 @@ struct FigureLook {
     Color head{0.75f, 0.12f, 0.12f, 1};
     Color eyes{0.95f, 0.97f, 1.0f, 1};
     Color hair{0, 0, 0, 0};   // none when transparent
+    // Stripes down the outside of the arms and legs, and a mark on the chest (none when transparent).
+    Color panel{0, 0, 0, 0};
+    Color emblem{0, 0, 0, 0};
     Vec4 rim{0};
     float slice = 0;
     int textureLayer = 0;

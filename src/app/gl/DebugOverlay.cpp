@@ -83,7 +83,8 @@ void DebugOverlay::draw(const FrameTimings& t, const OverlayStats& s) {
     }
     ImGui::Separator();
     ImGui::Text("meshes %d drawn, %d culled; %d characters", s.drawnMeshes, s.culledMeshes, s.characters);
-    ImGui::Text("sound voices %d", s.voices);
+    ImGui::Text("sound %s, voices %d", s.sound.c_str(), s.voices);
+    ImGui::TextUnformatted(s.glInfo.c_str());
     ImGui::Checkbox("physics shapes", &showPhysics);
     ImGui::SameLine();
     ImGui::Checkbox("navigation mesh", &showNavigation);

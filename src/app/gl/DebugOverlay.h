@@ -20,6 +20,8 @@ struct OverlayStats {
     float heroStateTime = 0;  // its normalized time
     std::string heroAction;   // the pose it is drawn in
     bool heroFound = false;
+    std::string glInfo;       // OpenGL version and renderer
+    std::string sound;        // whether sound plays
 };
 
 // The debug overlay (F1): frames per second, the frame time split into physics, scripts,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/gl/FrameHash.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
 #include "platform/Scene.h"
@@ -18,16 +19,27 @@ bool GameRenderer::create() {
     return ok;
 }
 
-void GameRenderer::draw(Scene& scene, int width, int height, float dt, const SceneCollector::Options& options) {
-    collector_->collect(scene, frame_, dt, sky::clock().unscaledTime(), options);
-    world_.draw(frame_, width, height);
-    const auto uiStart = std::chrono::steady_clock::now();
+bool GameRenderer::draw(Scene& scene, int width, int height, float dt, const SceneCollector::Options& options, bool always) {
+    // Game time, not wall time, moves the sky and the characters' breathing: a frozen game is a
+    // still picture.
+    collector_->collect(scene, frame_, dt, sky::clock().time(), options);
+    using Clock = std::chrono::steady_clock;
+    auto uiStart = Clock::now();
     ui_->draw(scene, width, height);
-    stats_.uiMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - uiStart).count();
+    double uiMs = std::chrono::duration<double, std::milli>(Clock::now() - uiStart).count();
+    const bool worldShows = !painter_.coversScreen();
+    const uint64_t picture = painter_.hash(worldShows ? FrameHash::of(frame_) : FrameHash::kSeed);
     stats_.drawnMeshes = collector_->drawnMeshes();
     stats_.culledMeshes = collector_->culledMeshes();
     stats_.characters = collector_->characters();
     heroState(scene);
+    if (!always && picture == lastPicture_) return false;
+    lastPicture_ = picture;
+    if (worldShows) world_.draw(frame_, width, height);
+    uiStart = Clock::now();
+    painter_.flush();
+    stats_.uiMs = uiMs + std::chrono::duration<double, std::milli>(Clock::now() - uiStart).count();
+    return true;
 }
 
 void GameRenderer::heroState(Scene& scene) {

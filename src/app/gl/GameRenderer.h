@@ -22,7 +22,10 @@ public:
     bool create();
 
     // Draws into the bound framebuffer of width x height pixels. `dt` is the real frame delta.
-    void draw(Scene& scene, int width, int height, float dt, const SceneCollector::Options& options);
+    // Unless `always`, a frame that would show exactly the last drawn picture is not drawn; returns
+    // whether it was. A user interface covering the whole screen with an opaque image hides the
+    // world, which is then neither drawn nor compared.
+    bool draw(Scene& scene, int width, int height, float dt, const SceneCollector::Options& options, bool always = true);
 
     // Counts of the last frame, for the overlay.
     const OverlayStats& stats() const { return stats_; }
@@ -38,6 +41,7 @@ private:
     std::unique_ptr<SceneCollector> collector_;
     RenderFrame frame_;
     OverlayStats stats_;
+    uint64_t lastPicture_ = 0;
 };
 
 } // namespace sky::app

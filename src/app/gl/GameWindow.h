@@ -33,6 +33,9 @@ public:
         // Draw into a framebuffer of width x height instead of the window, which stays hidden
         // (screenshots: the same pixels whatever the display).
         bool offscreen = false;
+        // A frame that would show the picture already on screen is not drawn (benchmarks that
+        // measure drawing turn this off).
+        bool skipUnchanged = true;
     };
 
     GameWindow();
@@ -48,8 +51,10 @@ public:
     // Returns false once the player closed the window.
     bool pumpEvents();
     void applyInput(float dt);
+    // Draws the scene, unless the picture would be the one already on screen (the window keeps
+    // showing it, and present() then has nothing to show).
     void renderScene(Scene& scene);
-    // Shows the frame; measures how long that took (display wait included).
+    // Shows the frame drawn, if any; measures how long that took (display wait included).
     void present();
     // The last drawn frame as a PNG (call after the frame, before the next one).
     bool writePng(const std::filesystem::path& file);
@@ -87,6 +92,12 @@ private:
     std::string error_;
     double presentMs_ = 0;
     bool vsync_ = false;
+    bool drawn_ = false;
+    std::string glInfo_;
+    // The next frame is drawn even if it looks the same (the window was uncovered or resized).
+    bool redraw_ = true;
+    // Width x height of the display, for a fullscreen screenshot.
+    void displaySize(int& width, int& height) const;
 };
 
 } // namespace sky::app

@@ -40,15 +40,31 @@ public:
     // Display refresh rate in Hz, 60 when unknown.
     int refreshRate() const;
 
+    // Fullscreen at the display's own resolution. Where no window manager grants the request (a
+    // bare X server such as Xvfb), a borderless window covering the display stands in for it.
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     void swap();
 
+    // The window's size in points as the display server has it, which after a fullscreen request
+    // may differ from what SDL assumes; SDL's figure where the server cannot be asked.
+    void serverSize(int& width, int& height) const;
+
 private:
+    bool coversDisplay() const;
+    void coverDisplayBorderless();
+
+    struct Bounds {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    // Fullscreen stood in for by a borderless window; `windowed_` is where to go back to.
+    bool borderless_ = false;
+    Bounds windowed_;
     std::string error_;
 };
 

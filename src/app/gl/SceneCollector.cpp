@@ -36,6 +36,10 @@ constexpr std::string_view kRimColor = "_RimColor";
 constexpr std::string_view kRimPower = "_RimPower";
 constexpr std::string_view kSliceAmount = "_SliceAmount";
 constexpr std::string_view kEmission = "_Emission";
+// A character's suit: trousers, gloves and pelvis; stripes on the limbs; the chest's mark.
+constexpr std::string_view kSecondColor = "_SecondColor";
+constexpr std::string_view kPanelColor = "_PanelColor";
+constexpr std::string_view kEmblemColor = "_EmblemColor";
 
 bool shaderHas(const RenderMaterial* m, std::initializer_list<std::string_view> words) {
     return m && containsWord(m->shader, words);
@@ -134,18 +138,26 @@ void SceneCollector::collect(Scene& scene, RenderFrame& frame, float dt, double 
     if (options.physicsShapes) physicsShapes(scene, frame);
     if (options.navigationMesh) navigationMesh(scene, frame);
     poser_.endFrame();
+    warnWithoutCamera(scene, frame);
+}
+
+void SceneCollector::warnWithoutCamera(const Scene& scene, const RenderFrame& frame) {
+    // A scene of canvases only (a menu) needs no camera; one with something in the world does.
+    if (!drawnWithoutCamera_ || (frame.meshes.empty() && frame.effects.empty()) || warnedNoCamera_ == scene.name()) return;
+    warnedNoCamera_ = scene.name();
+    log::warn("scene " + scene.name() + " has no main camera; drawing its world from a default view");
 }
 
 void SceneCollector::camera(Scene& scene, RenderFrame& frame) {
     const float aspect = static_cast<float>(ScreenMetrics::width()) / static_cast<float>(std::max(1, ScreenMetrics::height()));
+    drawnWithoutCamera_ = false;
     if (ViewCamera* cam = ViewCamera::main(scene)) {
         frame.view = cam->viewMatrix();
         frame.projection = cam->projectionMatrix();
         frame.cameraPosition = cam->transform().position();
         frame.farClip = cam->farClip;
     } else {
-        if (!warnedNoCamera_) log::warn("scene " + scene.name() + " has no main camera; drawing from a default view");
-        warnedNoCamera_ = true;
+        drawnWithoutCamera_ = true;
         frame.cameraPosition = {0, 12, -18};
         const Quat look = math::lookRotation(-frame.cameraPosition);
         frame.view = glm::inverse(glm::translate(Mat4(1), frame.cameraPosition) * glm::mat4_cast(look));
@@ -213,6 +225,12 @@ FigureLook SceneCollector::lookOf(const Entity& character, const MeshDrawer* ski
         if (hero) look.head = look.primary;
         else look.secondary = scaled(m->color(), 0.6f);
     }
+    if (!m) return look;
+    // The suit's other colours fade with its main one.
+    auto fading = [&](Color c) { return Color{c.r, c.g, c.b, c.a * look.primary.a}; };
+    if (m->hasColor(kSecondColor)) look.secondary = fading(m->getColor(kSecondColor));
+    if (m->hasColor(kPanelColor)) look.panel = fading(m->getColor(kPanelColor));
+    if (m->hasColor(kEmblemColor)) look.emblem = fading(m->getColor(kEmblemColor));
     return look;
 }
 

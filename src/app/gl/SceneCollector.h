@@ -52,6 +52,7 @@ public:
 
 private:
     void camera(Scene& scene, RenderFrame& frame);
+    void warnWithoutCamera(const Scene& scene, const RenderFrame& frame);
     void lights(Scene& scene, RenderFrame& frame);
     void findCharacters(Scene& scene, RenderFrame& frame, float dt, double clock);
     // The drawer that stands for a character's body; the figure replaces it.
@@ -80,7 +81,9 @@ private:
     Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     std::string heroAction_;
     int drawnMeshes_ = 0, culledMeshes_ = 0, characters_ = 0;
-    bool warnedNoCamera_ = false;
+    // The scene last warned about drawing its world without a camera.
+    std::string warnedNoCamera_;
+    bool drawnWithoutCamera_ = false;
     // The navigation mesh's lines, rebuilt only when the mesh is.
     const void* navSource_ = nullptr;
     double navBuildStamp_ = -1;

@@ -1,9 +1,11 @@
 #include "app/gl/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/audio/SoundClip.h"
@@ -12,18 +14,33 @@ namespace sky::app {
 
 namespace {
 constexpr float kFadeSeconds = 0.008f;
+
+// ALSA reports every failed probe of a missing sound card on standard error, several lines each
+// time SDL looks for a device; the game says once that sound is off instead.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // Kept loaded for the program's life, so the handler stays installed for SDL's use of it.
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaError);
 }
+
+void soundOff(const std::string& why) { log::info("sound is off: " + why); }
+} // namespace
 
 SdlAudioOutput::~SdlAudioOutput() {
     if (device_) SDL_CloseAudioDevice(device_);
 }
 
 bool SdlAudioOutput::open() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::warn(std::string("no audio: ") + SDL_GetError());
+        soundOff(SDL_GetError());
         return false;
     }
-    synth_.synthesiseAll();
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
@@ -33,9 +50,11 @@ bool SdlAudioOutput::open() {
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!device_) {
-        log::warn(std::string("no audio device: ") + SDL_GetError());
+        soundOff(std::string("no audio device (") + SDL_GetError() + ")");
         return false;
     }
+    // Only once there is somewhere to play them.
+    synth_.synthesiseAll();
     rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
     return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "app/gl/FrameHash.h"
 #include "app/gl/GlApi.h"
 #include "app/gl/ShaderSources.h"
 
@@ -41,6 +42,7 @@ void UiPainter::begin(int width, int height) {
     height_ = height;
     vertices_.clear();
     runs_.assign(1, Run{});
+    coversScreen_ = false;
 }
 
 void UiPainter::setClip(std::optional<ScreenRect> clip) {
@@ -74,6 +76,10 @@ UiPainter::Vertex UiPainter::vertex(const Element& e, Vec2 f) const {
 
 void UiPainter::element(const Element& e, ScreenRect crop) {
     if (e.rect.width <= 0 || e.rect.height <= 0 || crop.width <= 0 || crop.height <= 0 || e.color.a <= 0) return;
+    const bool whole = crop.x <= 0 && crop.y <= 0 && crop.width >= 1 && crop.height >= 1;
+    if (e.shape == UiShape::Flat && e.color.a >= 1 && e.rotation == 0 && whole && !runs_.back().clip && e.rect.x <= 0 &&
+        e.rect.y <= 0 && e.rect.max().x >= static_cast<float>(width_) && e.rect.max().y >= static_cast<float>(height_))
+        coversScreen_ = true;
     const Vertex a = vertex(e, {crop.x, crop.y});
     const Vertex b = vertex(e, {crop.x + crop.width, crop.y});
     const Vertex c = vertex(e, {crop.x + crop.width, crop.y + crop.height});
@@ -118,7 +124,22 @@ void UiPainter::glyph(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color
     for (const Vertex* v : {&v0, &v1, &v2, &v0, &v2, &v3}) push(*v);
 }
 
-void UiPainter::end() {
+uint64_t UiPainter::hash(uint64_t seed) const {
+    FrameHash h(seed);
+    h.add(width_);
+    h.add(height_);
+    h.addSpan(vertices_);
+    for (const Run& r : runs_) {
+        h.add(r.first);
+        h.add(r.count);
+        h.add(r.clip.has_value());
+        if (r.clip) h.add(*r.clip);
+    }
+    return h.value();
+}
+
+void UiPainter::flush() {
+    glViewport(0, 0, width_, height_);
     if (vertices_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,9 @@ namespace sky::app {
 // Shapes the UI shader draws inside an element's rectangle.
 enum class UiShape { Flat = 0, Glyph = 1, Panel = 2, Disc = 3, Ring = 4, Arrow = 5, Crosshair = 6 };
 
-// A pixel-space batch of UI triangles (origin bottom-left), drawn in one pass with scissor changes
-// for clipped elements. Shapes are evaluated per pixel in the element's own frame; a rotation
-// turns the element about its pivot.
+// A pixel-space batch of UI triangles (origin bottom-left), gathered between begin() and end() and
+// drawn by flush() in one pass with scissor changes for clipped elements. Shapes are evaluated per
+// pixel in the element's own frame; a rotation turns the element about its pivot.
 class UiPainter {
 public:
     struct Element {
@@ -45,7 +46,14 @@ public:
     void radial(const Element& e, Vec2 centre, float startAngle, float sweep);
     // One glyph quad; `corners` bottom-left, bottom-right, top-right, top-left.
     void glyph(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color);
-    void end();
+    void end() {}
+    // Draws the batch into the bound framebuffer.
+    void flush();
+
+    // An opaque, unclipped flat element covered the whole screen: nothing drawn before it shows.
+    bool coversScreen() const { return coversScreen_; }
+    // Adds what the batch would draw (vertices, clips, screen size) to a running hash.
+    uint64_t hash(uint64_t seed) const;
 
 private:
     struct Vertex {
@@ -68,6 +76,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    bool coversScreen_ = false;
 };
 
 } // namespace sky::app

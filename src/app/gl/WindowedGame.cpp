@@ -122,9 +122,12 @@ private:
         pace(now);
         return true;
     }
-    // Without vsync, waits out the rest of the display's frame rather than spinning.
+    // Waits out the rest of the display's frame rather than spinning. Where vsync works the swap
+    // has already waited for the display and nothing is left; where it was granted but does not
+    // wait (virtual displays, some drivers), or the frame was not drawn at all because nothing
+    // moved, this is what keeps the loop at the display's rate.
     void pace(Clock::time_point frameStart) const {
-        if (shot_ || window_.vsync()) return;
+        if (shot_) return;
         const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
         if (spent < framePeriod_) std::this_thread::sleep_for(std::chrono::duration<double>(framePeriod_ - spent));
     }

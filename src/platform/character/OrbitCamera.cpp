@@ -122,6 +122,13 @@ void OrbitCamera::blend(float dt) {
     s.maxPitch = goal->maxPitch;
 }
 
+bool OrbitCamera::blocksView(const RayHit& hit, const Transform& target) {
+    // Anything on a rigid body moves: the hero, enemies, thrown things. Only static scenery (a
+    // collider with no body) is a wall the camera must stay in front of.
+    if (hit.body) return false;
+    return !(hit.transform && hit.transform->isChildOf(target));
+}
+
 void OrbitCamera::place() {
     Transform* t = target.get();
     if (!t) return;
@@ -133,10 +140,12 @@ void OrbitCamera::place() {
     const Vec3 shoulder = pivot + orbit * Vec3(s.sideOffset, 0, 0);
     const Vec3 back = orbit * Vec3(0, 0, -1);
     float distance = s.distance;
-    // Keep the camera on the near side of whatever stands between it and the target.
-    if (auto hit = physics::sphereCast(shoulder, wallProbeRadius, back, s.distance, obstacleLayers);
-        hit && !(hit->transform && hit->transform->isChildOf(*t)))
-        distance = std::max(closestDistance, hit->distance);
+    // Keep the camera on the near side of the first piece of scenery between it and the target.
+    for (const RayHit& hit : physics::sphereCastAll(shoulder, wallProbeRadius, back, s.distance, obstacleLayers))
+        if (blocksView(hit, *t)) {
+            distance = std::max(closestDistance, hit.distance);
+            break;
+        }
     transform().setPosition(shoulder + back * distance);
     transform().setRotation(orbit);
     if (auto* cam = entity().getComponent<ViewCamera>()) cam->fieldOfView = s.fieldOfView;

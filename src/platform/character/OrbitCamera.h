@@ -8,12 +8,14 @@
 #include "platform/character/CameraState.h"
 #include "platform/Fresh.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/RayHit.h"
 
 namespace sky::kit {
 
 // The follow camera: orbits its target with the "Mouse X"/"Mouse Y" axes, pulls in front of
-// walls, and frames the target according to a named state (distance, height, side offset, field
-// of view) to which it blends smoothly. While locked it ignores the turning input.
+// walls (static scenery; characters and other rigid bodies are looked through), and frames the
+// target according to a named state (distance, height, side offset, field of view) to which it
+// blends smoothly. While locked it ignores the turning input.
 class OrbitCamera : public Behaviour {
     SKY_COMPONENT(OrbitCamera, Behaviour)
 public:
@@ -59,6 +61,10 @@ public:
     void setOrbit(float yawDegrees, float pitchDegrees);
     // Moves the camera to its framing at once (after a teleport of the target).
     void snap();
+
+    // Whether a probe hit is scenery the camera must stay in front of; characters and other
+    // bodies never pull it in.
+    static bool blocksView(const RayHit& hit, const Transform& target);
 
 private:
     // A "camera" trace line when the name differs from the last one asked for.

@@ -42,6 +42,12 @@ std::optional<RayHit> sphereCast(const Vec3& origin, float radius, const Vec3& d
     return w ? w->sphereCast(origin, radius, direction, maxDistance, mask, triggers) : std::nullopt;
 }
 
+std::vector<RayHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                  LayerMask mask, QueryTriggers triggers) {
+    PhysicsWorld* w = world();
+    return w ? w->sphereCastAll(origin, radius, direction, maxDistance, mask, triggers) : std::vector<RayHit>{};
+}
+
 std::optional<RayHit> capsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction,
                                   float maxDistance, LayerMask mask, QueryTriggers triggers) {
     PhysicsWorld* w = world();

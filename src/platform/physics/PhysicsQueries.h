@@ -23,6 +23,9 @@ bool checkSphere(const Vec3& center, float radius, LayerMask mask = LayerMask::d
 std::optional<RayHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                  float maxDistance = PhysicsWorld::kUnlimited, LayerMask mask = LayerMask::defaultQuery(),
                                  QueryTriggers triggers = QueryTriggers::Ignore);
+std::vector<RayHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                  float maxDistance = PhysicsWorld::kUnlimited, LayerMask mask = LayerMask::defaultQuery(),
+                                  QueryTriggers triggers = QueryTriggers::Ignore);
 std::optional<RayHit> capsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction,
                                   float maxDistance = PhysicsWorld::kUnlimited, LayerMask mask = LayerMask::defaultQuery(),
                                   QueryTriggers triggers = QueryTriggers::Ignore);

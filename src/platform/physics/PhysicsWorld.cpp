@@ -919,6 +919,36 @@ struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// Every collider a sweep touches: the closest fraction is never lowered, so Bullet reports them all.
+struct SweepAllQuery final : btCollisionWorld::ConvexResultCallback {
+    struct Found {
+        ColliderRecord* record = nullptr;
+        float fraction = 1;
+        Vec3 normal{0};
+        Vec3 point{0};
+    };
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<Found> all;
+
+    SweepAllQuery(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyMayPass(proxy, mask, triggers); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRecord* rec = resolve(r.m_hitCollisionObject, child);
+        if (!rec || !accepts(*rec, mask, triggers) || r.m_hitFraction <= 0) return m_closestHitFraction;
+        const Vec3 n = toVec(normalInWorldSpace ? r.m_hitNormalLocal
+                                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        const float f = static_cast<float>(r.m_hitFraction);
+        auto same = std::find_if(all.begin(), all.end(), [&](const Found& x) { return x.record == rec; });
+        if (same == all.end()) all.push_back({rec, f, n, toVec(r.m_hitPointLocal)});
+        else if (f < same->fraction) *same = {rec, f, n, toVec(r.m_hitPointLocal)};
+        return m_closestHitFraction;
+    }
+};
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -1209,6 +1239,32 @@ std::optional<RayHit> PhysicsWorld::sphereCast(const Vec3& origin, float radius,
     btSphereShape shape(radius);
     return sweep(*impl_, shape, btTransform(btQuaternion::getIdentity(), toBt(origin)), direction, maxDistance, mask,
                  triggers, "sphere cast");
+}
+
+std::vector<RayHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) {
+    std::vector<RayHit> out;
+    if (!(radius > 0) || !std::isfinite(radius)) {
+        log::warn("sphere cast: radius must be positive");
+        return out;
+    }
+    auto span = raySpan(origin, direction, maxDistance, "sphere cast");
+    if (!span) return out;
+    const btSphereShape shape(radius);
+    const btTransform start(btQuaternion::getIdentity(), toBt(origin));
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
+    SweepAllQuery q(mask, triggers);
+    impl_->world.convexSweepTest(&shape, start, end, q, 0);
+    std::sort(q.all.begin(), q.all.end(), [](const SweepAllQuery::Found& a, const SweepAllQuery::Found& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->serial < b.record->serial;
+    });
+    for (const SweepAllQuery::Found& f : q.all) {
+        const float d = f.fraction * span->castLength;
+        if (d > span->maxDistance + span->slack) break;
+        out.push_back(impl_->toHit(*f.record, f.point, f.normal, std::min(d, span->maxDistance)));
+    }
+    return out;
 }
 
 std::optional<RayHit> PhysicsWorld::capsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction,

@@ -62,6 +62,10 @@ public:
     std::optional<RayHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                      float maxDistance = kUnlimited, LayerMask mask = LayerMask::defaultQuery(),
                                      QueryTriggers triggers = QueryTriggers::Ignore);
+    // Every collider the moving sphere touches, nearest first, each once.
+    std::vector<RayHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                      float maxDistance = kUnlimited, LayerMask mask = LayerMask::defaultQuery(),
+                                      QueryTriggers triggers = QueryTriggers::Ignore);
     // A capsule between the cap centres p1 and p2.
     std::optional<RayHit> capsuleCast(const Vec3& p1, const Vec3& p2, float radius, const Vec3& direction,
                                       float maxDistance = kUnlimited, LayerMask mask = LayerMask::defaultQuery(),

@@ -1,5 +1,6 @@
 #include "platform/ui/UiCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Entity.h"
@@ -15,8 +16,15 @@ float UiCanvas::scaleFactor() const {
     const UiCanvas& top = root();
     const Vec2 screen = ScreenMetrics::size();
     if (top.referenceResolution.x <= 0 || top.referenceResolution.y <= 0) return 1.0f;
-    const float logW = std::log2(screen.x / top.referenceResolution.x);
-    const float logH = std::log2(screen.y / top.referenceResolution.y);
+    const float byWidth = screen.x / top.referenceResolution.x;
+    const float byHeight = screen.y / top.referenceResolution.y;
+    switch (top.scaleRule) {
+    case UiScaleRule::Expand: return std::min(byWidth, byHeight);
+    case UiScaleRule::Shrink: return std::max(byWidth, byHeight);
+    case UiScaleRule::MatchWidthOrHeight: break;
+    }
+    const float logW = std::log2(byWidth);
+    const float logH = std::log2(byHeight);
     const float match = math::clamp01(top.matchWidthOrHeight);
     return std::exp2(logW + (logH - logW) * match);
 }

@@ -21,6 +21,12 @@ void UiRect::place(Vec2 position, Vec2 size) {
     sizeDelta = size;
 }
 
+void UiRect::pin(Vec2 point, Vec2 offset, Vec2 size) {
+    anchorMin = anchorMax = pivot = point;
+    anchoredPosition = offset;
+    sizeDelta = size;
+}
+
 const UiCanvas* UiRect::canvas() const {
     return attached() ? entity().getComponentInParent<UiCanvas>(true) : nullptr;
 }

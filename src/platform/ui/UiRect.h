@@ -28,6 +28,10 @@ public:
     void stretchToParent(float inset = 0);
     // Centred at `position`, fixed size, anchored at the parent's centre.
     void place(Vec2 position, Vec2 size);
+    // Fixed size, with both anchors and the pivot on one point of the parent (0,0 bottom-left,
+    // 1,1 top-right) and `offset` from it: pinned to a corner or an edge, an element stays there
+    // whatever the screen's shape.
+    void pin(Vec2 point, Vec2 offset, Vec2 size);
 
     // Resolved rectangle in canvas units, from the canvas's bottom-left corner.
     ScreenRect canvasRect() const;
