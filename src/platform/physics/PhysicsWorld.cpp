@@ -1211,6 +1211,13 @@ void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const bt
     tree.rayTest(from.getOrigin(), to.getOrigin(), visitor, aabbMin, aabbMax);
 }
 
+// Bullet's own walk for its world's tree, ours for the others.
+void sweepAll(PhysicsWorld::Impl& m, btBroadphaseInterface& tree, const btConvexShape& shape, const btTransform& start,
+              const btTransform& end, btCollisionWorld::ConvexResultCallback& q) {
+    if (&tree == &m.broadphase) m.world.convexSweepTest(&shape, start, end, q, 0);
+    else sweepTree(tree, shape, start, end, q);
+}
+
 std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& start,
                             const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                             const char* what) {
@@ -1219,10 +1226,7 @@ std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, c
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepQuery q(mask, triggers);
-    m.forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) {
-        if (&tree == &m.broadphase) m.world.convexSweepTest(&shape, start, end, q, 0);
-        else sweepTree(tree, shape, start, end, q);
-    });
+    m.forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(m, tree, shape, start, end, q); });
     if (!q.best) return std::nullopt;
     const float d = static_cast<float>(q.m_closestHitFraction) * span->castLength;
     if (d > span->maxDistance + span->slack) return std::nullopt;
@@ -1255,7 +1259,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepAllQuery q(mask, triggers);
-    impl_->world.convexSweepTest(&shape, start, end, q, 0);
+    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(*impl_, tree, shape, start, end, q); });
     std::sort(q.all.begin(), q.all.end(), [](const SweepAllQuery::Found& a, const SweepAllQuery::Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->serial < b.record->serial;
     });
