@@ -159,8 +159,10 @@ TEST_F(NavigationCache, AnUnusableCacheDirectoryStillBakes) {
     EXPECT_TRUE(r.mesh);
     ::setenv("XDG_CACHE_HOME", "relative/cache", 1);
     const char* home = std::getenv("HOME");
-    if (home && *home) EXPECT_EQ(NavMeshCache::directory(), fs::path(home) / ".cache" / "skyline" / "navmesh")
-        << "a relative XDG_CACHE_HOME is ignored";
+    if (home && *home) {
+        EXPECT_EQ(NavMeshCache::directory(), fs::path(home) / ".cache" / "skyline" / "navmesh")
+            << "a relative XDG_CACHE_HOME is ignored";
+    }
 }
 
 TEST_F(NavigationCache, PathsAreTheSameWithAndWithoutTheCache) {
