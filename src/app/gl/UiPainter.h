@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -7,12 +8,18 @@
 #include "app/gl/FontAtlas.h"
 #include "app/gl/ShaderProgram.h"
 #include "platform/Math.h"
+#include "platform/ui/NineSlice.h"
 #include "platform/ui/ScreenRect.h"
 
 namespace sky::app {
 
 // Shapes the UI shader draws inside an element's rectangle.
-enum class UiShape { Flat = 0, Glyph = 1, Panel = 2, Disc = 3, Ring = 4, Arrow = 5, Crosshair = 6 };
+enum class UiShape {
+    Flat = 0, Glyph = 1, Panel = 2, Disc = 3, Ring = 4, Arrow = 5, Crosshair = 6,
+    Skin = 7,      // the generated nine-slice picture
+    Outline = 8,   // a rounded frame `lineWidth` wide
+    Icon = 9,      // a glyph drawn in code, chosen by `icon`
+};
 
 // A pixel-space batch of UI triangles (origin bottom-left), gathered between begin() and end() and
 // drawn by flush() in one pass with scissor changes for clipped elements. Shapes are evaluated per
@@ -26,6 +33,9 @@ public:
         UiShape shape = UiShape::Flat;
         float cornerRadius = 0;
         Color color = Color::white();
+        // Outline: the frame's width; Icon: which glyph.
+        float lineWidth = 0;
+        int icon = 0;
     };
 
     UiPainter() = default;
@@ -44,6 +54,9 @@ public:
     // from +x) through `sweep` (negative: clockwise), as a fan about `centre` (fractions of the
     // rect: its middle, an edge's midpoint or a corner).
     void radial(const Element& e, Vec2 centre, float startAngle, float sweep);
+    // The element drawn from the generated skin in nine pieces (`pieces` from NineSlice::layout
+    // over `e.rect`, uv fractions of the skin picture).
+    void sliced(const Element& e, const std::array<SlicePatch, 9>& pieces);
     // One glyph quad; `corners` bottom-left, bottom-right, top-right, top-left.
     void glyph(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color);
     void end() {}
@@ -72,7 +85,7 @@ private:
 
     const FontAtlas* font_ = nullptr;
     ShaderProgram program_;
-    unsigned vao_ = 0, vbo_ = 0;
+    unsigned vao_ = 0, vbo_ = 0, skin_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;

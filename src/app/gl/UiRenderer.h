@@ -9,6 +9,7 @@ class Scene;
 class UiImage;
 class UiText;
 class UiGraphic;
+class UiSelectable;
 } // namespace sky
 
 namespace sky::app {
@@ -30,13 +31,32 @@ public:
         float rounding = 0;
         // A short label drawn on it (move icons named "1".."6").
         std::string label;
+        // A glyph drawn in code on a round button (sprites named "icon_<action>"); 0 none.
+        int icon = 0;
+        // Drawn from the generated nine-slice skin (panels, buttons, plates).
+        bool sliced = false;
     };
     static SpriteStyle styleFor(std::string_view sprite);
+
+    // The icon index for an action word ("web", "jump", "pause", ...); 0 when unknown.
+    static int iconFor(std::string_view sprite);
+
+    // Where a graphic is drawn after its dialog's entrance and its control's press-in: screen
+    // a screen position p goes to p * `scale` + `offset`, and its colour's alpha is multiplied by
+    // `alpha`.
+    struct Motion {
+        float scale = 1;
+        Vec2 offset{0};
+        float alpha = 1;
+        ScreenRect apply(ScreenRect r) const;
+    };
+    static Motion motionFor(const UiGraphic& g);
 
 private:
     void drawImage(const UiImage& image);
     void drawText(const UiText& text);
-    void drawFocusFrame(const UiGraphic& focused);
+    void drawSliced(const UiImage& image, UiPainter::Element e);
+    void drawFocusFrame(const UiSelectable& focused);
     UiPainter::Element elementFor(const UiGraphic& g) const;
 
     UiPainter& painter_;
