@@ -125,10 +125,11 @@ UiRenderer::Motion UiRenderer::motionFor(const UiGraphic& g) {
     if (!layer || layer->appear() >= 1) return m;
     const float a = smoothStep01(layer->appear());
     m.alpha = a;
-    // The dimmer (the layer's own full-screen image) only fades; its contents also grow in.
-    if (&layer->entity() == &g.entity()) return m;
-    const float grow = theme.motion.dialogStartScale + (1 - theme.motion.dialogStartScale) * a;
+    // The dimmer (what covers the whole layer) only fades; the rest also grows in.
     const UiRect* lr = layer->entity().getComponent<UiRect>();
+    const ScreenRect own = g.rect()->screenRect();
+    if (lr && own.width >= lr->screenRect().width && own.height >= lr->screenRect().height) return m;
+    const float grow = theme.motion.dialogStartScale + (1 - theme.motion.dialogStartScale) * a;
     const Vec2 c = lr ? lr->screenRect().centre() : Vec2{0};
     // Grown about the layer's centre after the control's own press-in.
     m.scale *= grow;
