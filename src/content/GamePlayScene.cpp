@@ -286,7 +286,8 @@ struct PlayerControls {
 PlayerControls buildPlayerControls(Scene& scene, Entity* heroControls) {
     Entity& controls = UiBuilder::canvas(scene, "PlayerControls");
     if (heroControls) heroControls->transform().setParent(&controls.transform(), false);
-    sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {0, 0}, {90, 90}, "II");
+    sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {0, 0}, {90, 90}, "");
+    pause.entity().getComponent<sky::UiImage>()->sprite = "icon_pause";
     pause.entity().getComponent<sky::UiRect>()->pin({1, 1}, {-15, -15}, {90, 90});
     // In play P and the back key pause; the pause dialog's own keys resume.
     pause.shortcutKeys = {"p", "escape"};

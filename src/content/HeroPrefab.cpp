@@ -113,8 +113,10 @@ constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0};
 sky::VirtualButton& roundButton(Entity& canvas, const char* name, Vec2 at, float size, Color color, const char* label) {
     auto& image = sky::UiBuilder::image(canvas, name, at, {size, size}, color);
     pinNear(image.entity(), kBottomRight, at, {size, size});
-    image.sprite = "round_button";
-    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, 0}, {size, size * 0.4f}, label, static_cast<int>(size * 0.2f));
+    // The icon drawn on it follows the action in its name; the word sits small below it.
+    image.sprite = std::string("icon_") + name;
+    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, -size * 0.34f}, {size, size * 0.2f}, label,
+                                      static_cast<int>(size * 0.11f));
     word.raycastTarget = false;
     word.bold = true;
     return image.entity().addComponent<sky::VirtualButton>();

@@ -16,6 +16,8 @@
 #include "platform/ui/UiSelectable.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/VirtualStick.h"
+#include "platform/Engine.h"
 #include "platform/ui/UiLayer.h"
 #include "platform/ui/UiTheme.h"
 #include "platform/ui/NineSlice.h"
@@ -93,7 +95,7 @@ int UiRenderer::iconFor(std::string_view sprite) {
         const char* word;
         int icon;
     };
-    static constexpr Word kWords[] = {{"attack2", 7}, {"attack1", 6}, {"reload", 11}, {"switch", 10}, {"swing", 2},
+    static constexpr Word kWords[] = {{"attackbutton", 5}, {"attack2", 7}, {"attack1", 6}, {"reload", 11}, {"switch", 10}, {"swing", 2},
                                       {"climb", 3},   {"punch", 5},   {"pause", 9},   {"mode", 10},   {"jump", 4},
                                       {"rage", 8},    {"dash", 12},   {"web", 1},     {"hit", 5},     {"attack", 6}};
     const std::string l = lower(sprite);
@@ -196,6 +198,7 @@ void UiRenderer::drawImage(const UiImage& image) {
             const Vec2 c = e.rect.centre();
             e.rect = {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
         }
+    drawUnderlay(image, e, style);
     const float amount = image.fillAmount();
     if (style.sliced && image.kind != ImageKind::Filled) {
         drawSliced(image, e);
@@ -233,6 +236,54 @@ void UiRenderer::drawImage(const UiImage& image) {
         TextLayout::Block block{style.label, px, FontFace::Bold, TextAlignment::MiddleCenter, e.rect, e.pivot, e.rotation};
         TextLayout::paint(painter_, block, ink, false);
     }
+}
+
+void UiRenderer::drawUnderlay(const UiImage& image, const UiPainter::Element& e, const SpriteStyle& style) {
+    const UiTheme& theme = UiTheme::current();
+    const float scale = image.rect()->scaleFactor();
+    UiPainter::Element under = e;
+    if (style.shape == UiShape::Arrow || style.icon || isStickThumb(image)) {
+        // A drop shadow, so the arrow, the icons and the stick's thumb read over sky and walls.
+        under.rect.x += 2.5f * scale;
+        under.rect.y -= 3.5f * scale;
+        under.color = Color{0, 0, 0, 0.45f * e.color.a};
+        if (style.shape != UiShape::Arrow) under.color.a = std::min(0.5f, under.color.a * 1.5f);
+        painter_.element(under);
+        if (isStickThumb(image)) {
+            UiPainter::Element rim = e;
+            rim.shape = UiShape::Outline;
+            rim.lineWidth = std::max(2.0f, 3 * scale);
+            rim.cornerRadius = std::min(e.rect.width, e.rect.height) * 0.5f;
+            rim.color = theme.palette.accent;
+            painter_.element(rim);
+        }
+        return;
+    }
+    if (image.kind != ImageKind::Filled || !containsWord(image.sprite, {"bar", "health", "rage", "meter"})) return;
+    // Bars: a dark outlined track under the fill, and a warm glow round a full rage bar.
+    const float edge = std::max(2.0f, 2.5f * scale);
+    under.rect = {e.rect.x - edge, e.rect.y - edge, e.rect.width + 2 * edge, e.rect.height + 2 * edge};
+    under.cornerRadius = e.cornerRadius + edge;
+    if (image.fillAmount() >= 1 && containsWord(image.sprite, {"rage"})) {
+        const double t = clock().unscaledTime();
+        const float pulse = 0.55f + 0.25f * static_cast<float>(std::sin(t * 6.0));
+        UiPainter::Element glow = under;
+        glow.color = theme.palette.warning;
+        glow.color.a = pulse * e.color.a;
+        const float margin = UiTheme::kSkinMargin * scale;
+        glow.rect = {under.rect.x - margin, under.rect.y - margin, under.rect.width + 2 * margin, under.rect.height + 2 * margin};
+        painter_.sliced(glow, NineSlice::layout(glow.rect, Vec2{UiTheme::kSkinSize}, SpriteAtlas::border(UiTheme::kPanelSprite), scale));
+    }
+    under.shape = UiShape::Panel;
+    under.color = theme.palette.outline;
+    under.color.a *= e.color.a;
+    painter_.element(under);
+}
+
+bool UiRenderer::isStickThumb(const UiImage& image) {
+    const Transform* parent = image.transform().parent();
+    const auto* stick = parent ? parent->entity().getComponent<VirtualStick>() : nullptr;
+    return stick && stick->handle.get() == image.rect();
 }
 
 void UiRenderer::drawSliced(const UiImage& image, UiPainter::Element e) {

@@ -56,6 +56,9 @@ private:
     void drawImage(const UiImage& image);
     void drawText(const UiText& text);
     void drawSliced(const UiImage& image, UiPainter::Element e);
+    // What goes under an image: shadows, a bar's outlined track, a full rage bar's glow.
+    void drawUnderlay(const UiImage& image, const UiPainter::Element& e, const SpriteStyle& style);
+    static bool isStickThumb(const UiImage& image);
     void drawFocusFrame(const UiSelectable& focused);
     UiPainter::Element elementFor(const UiGraphic& g) const;
 

@@ -10,7 +10,7 @@ namespace sky {
 // seconds of real time, so dialogs over a frozen game still animate.
 struct UiTheme {
     struct Palette {
-        Color panel{0.11f, 0.12f, 0.14f, 0.97f};       // charcoal
+        Color panel{0.11f, 0.12f, 0.14f, 1};           // charcoal
         Color panelRaised{0.17f, 0.18f, 0.21f, 1};    // buttons, plates
         Color accent{0.0f, 0.70f, 0.72f, 1};           // teal, the hero's
         Color accentDark{0.0f, 0.45f, 0.48f, 1};
