@@ -160,6 +160,30 @@ void UiPainter::glyph(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color
     for (const Vertex* v : {&v0, &v1, &v2, &v0, &v2, &v3}) push(*v);
 }
 
+void UiPainter::keep(size_t from, Snapshot& into) const {
+    if (from < vertices_.size())
+        into.vertices.insert(into.vertices.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(from), vertices_.end());
+}
+
+void UiPainter::replay(const Snapshot& s, float alpha, float scale, Vec2 centre) {
+    if (alpha <= 0) return;
+    setClip(std::nullopt);
+    for (Vertex v : s.vertices) {
+        v.position = centre + (v.position - centre) * scale;
+        v.color.w *= alpha;
+        const auto shape = static_cast<UiShape>(static_cast<int>(v.shape.x + 0.5f));
+        if (shape != UiShape::Glyph && shape != UiShape::Skin) {
+            // The shapes are measured in the element's own pixels: they shrink with it.
+            v.local *= scale;
+            v.shape.y *= scale;
+            v.shape.z *= scale;
+            v.shape.w *= scale;
+            if (shape == UiShape::Outline) v.uv.x *= scale;
+        }
+        push(v);
+    }
+}
+
 uint64_t UiPainter::hash(uint64_t seed) const {
     FrameHash h(seed);
     h.add(width_);

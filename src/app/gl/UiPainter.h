@@ -21,6 +21,14 @@ enum class UiShape {
     Icon = 9,      // a glyph drawn in code, chosen by `icon`
 };
 
+struct UiPainterVertex {
+    Vec2 position;
+    Vec2 uv;
+    Vec2 local;
+    Vec4 color;
+    Vec4 shape;
+};
+
 // A pixel-space batch of UI triangles (origin bottom-left), gathered between begin() and end() and
 // drawn by flush() in one pass with scissor changes for clipped elements. Shapes are evaluated per
 // pixel in the element's own frame; a rotation turns the element about its pivot.
@@ -60,6 +68,17 @@ public:
     // One glyph quad; `corners` bottom-left, bottom-right, top-right, top-left.
     void glyph(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color);
     void end() {}
+
+    // Triangles already in the batch, kept to be drawn again later (a dialog fading out after its
+    // object was switched off).
+    struct Snapshot {
+        std::vector<UiPainterVertex> vertices;
+    };
+    size_t mark() const { return vertices_.size(); }
+    // Adds what was drawn since `mark` to `into`.
+    void keep(size_t mark, Snapshot& into) const;
+    // Draws a kept batch again, its alpha times `alpha`, scaled by `scale` about `centre`.
+    void replay(const Snapshot& s, float alpha, float scale, Vec2 centre);
     // Draws the batch into the bound framebuffer.
     void flush();
 
@@ -69,13 +88,7 @@ public:
     uint64_t hash(uint64_t seed) const;
 
 private:
-    struct Vertex {
-        Vec2 position;
-        Vec2 uv;
-        Vec2 local;
-        Vec4 color;
-        Vec4 shape;
-    };
+    using Vertex = UiPainterVertex;
     struct Run {
         std::optional<ScreenRect> clip;
         size_t first = 0, count = 0;

@@ -155,13 +155,49 @@ void UiRenderer::draw(const Scene& scene, int width, int height) {
     painter_.begin(width, height);
     const UiInput* input = scene.findSystem<UiInput>();
     const UiSelectable* focused = input ? input->focused() : nullptr;
+    std::map<const UiLayer*, LayerPicture> open;
     for (UiGraphic* g : UiSystem::drawList(scene)) {
         painter_.setClip(g->rect()->clipRect());
+        const size_t mark = painter_.mark();
         if (auto* image = dynamic_cast<const UiImage*>(g)) drawImage(*image);
         else if (auto* text = dynamic_cast<const UiText*>(g)) drawText(*text);
         if (focused && &g->entity() == &focused->entity()) drawFocusFrame(*focused);
+        const UiLayer* layer = UiSystem::layerOf(g->entity());
+        if (!layer || !layer->animate) continue;
+        LayerPicture& picture = open[layer];
+        const UiRect* lr = layer->entity().getComponent<UiRect>();
+        const ScreenRect own = g->rect()->screenRect(), whole = lr ? lr->screenRect() : own;
+        picture.centre = whole.centre();
+        const bool dimmer = own.width >= whole.width && own.height >= whole.height;
+        painter_.keep(mark, dimmer ? picture.fading : picture.growing);
     }
+    drawGhosts(scene, std::move(open));
     painter_.end();
+}
+
+void UiRenderer::drawGhosts(const Scene& scene, std::map<const UiLayer*, LayerPicture> open) {
+    if (&scene != lastScene_) {
+        lastScene_ = &scene;
+        open_.clear();
+        ghosts_.clear();
+    }
+    const int64_t frame = clock().frameCount();
+    if (frame != lastFrame_) {
+        lastFrame_ = frame;
+        const float step = clock().unscaledDeltaTime() / std::max(UiTheme::current().motion.dialogSeconds, 1e-3f);
+        for (Ghost& g : ghosts_) g.left -= step;
+        std::erase_if(ghosts_, [](const Ghost& g) { return g.left <= 0; });
+        for (auto& [layer, picture] : open_)
+            if (!open.count(layer)) ghosts_.push_back({std::move(picture), 1});
+        open_ = std::move(open);
+    }
+    const UiTheme& theme = UiTheme::current();
+    for (const Ghost& g : ghosts_) {
+        const float a = smoothStep01(g.left);
+        const float scale = theme.motion.dialogStartScale + (1 - theme.motion.dialogStartScale) * a;
+        painter_.replay(g.picture.fading, a, 1, g.picture.centre);
+        painter_.replay(g.picture.growing, a, scale, g.picture.centre);
+    }
 }
 
 void UiRenderer::drawFocusFrame(const UiSelectable& focused) {

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "app/gl/UiPainter.h"
@@ -9,6 +12,7 @@ class Scene;
 class UiImage;
 class UiText;
 class UiGraphic;
+class UiLayer;
 class UiSelectable;
 } // namespace sky
 
@@ -62,7 +66,24 @@ private:
     void drawFocusFrame(const UiSelectable& focused);
     UiPainter::Element elementFor(const UiGraphic& g) const;
 
+    // What each open layer drew this frame, and the layers that closed fading out from it.
+    struct LayerPicture {
+        UiPainter::Snapshot fading;    // its dimmer: fades only
+        UiPainter::Snapshot growing;   // the rest: fades and shrinks
+        Vec2 centre{0};
+    };
+    struct Ghost {
+        LayerPicture picture;
+        float left = 1;   // 1 .. 0 over the theme's dialog time
+    };
+    void drawGhosts(const Scene& scene, std::map<const UiLayer*, LayerPicture> open);
+
     UiPainter& painter_;
+    const Scene* lastScene_ = nullptr;
+    int64_t lastFrame_ = -1;
+    // Identities only, never followed: a layer's address names it between two frames.
+    std::map<const UiLayer*, LayerPicture> open_;
+    std::vector<Ghost> ghosts_;
 };
 
 } // namespace sky::app
