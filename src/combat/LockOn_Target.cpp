@@ -20,6 +20,11 @@ namespace {
 constexpr const char* kMoveSetParameter = "MoveSet_ID";
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// Asked every physics step: only a change is written, so the hero's trace is not flooded.
+void setMoveSet(sky::Animator* anim, float value) {
+    if (anim && anim->getFloat(kMoveSetParameter) != value) anim->setFloat(kMoveSetParameter, value);
+}
+
 // A body keeps its tag and stays in the scene for a while: the hero must not keep turning to it.
 bool fallen(const sky::Entity& e) {
     if (const auto* ai = e.getComponent<sky::kit::BrawlerAi>()) return ai->isDead;
@@ -32,6 +37,12 @@ bool fallen(const sky::Entity& e) {
 void LockOn_Target::start() {
     instance = this;
     anim = entity().getComponent<sky::Animator>();
+}
+
+void LockOn_Target::VadoAwake() {
+    isVadoAlive = true;
+    if (vadoTarget) return;
+    if (sky::Entity* brute = scene().findWithTag("Vado")) vadoTarget = &brute->transform();
 }
 
 void LockOn_Target::onDestroy() {
@@ -106,11 +117,11 @@ sky::Transform* LockOn_Target::GetTargetTransform() {
     if (!Targets.empty()) {
         pruneOrSort();
         if (!Targets.empty()) {
-            if (anim) anim->setFloat(kMoveSetParameter, 1);
+            setMoveSet(anim.get(), 1);
             return Targets.front().get();
         }
     }
-    if (anim) anim->setFloat(kMoveSetParameter, 0);
+    setMoveSet(anim.get(), 0);
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/GainRage.h"
 #include "enemies/EnemyAttackBehavior.h"
 #include "enemies/throwAnimManager.h"
 #include "platform/animation/AnimatorController.h"
@@ -12,6 +13,9 @@ namespace content {
 namespace {
 
 using sky::AnimatorController;
+
+// Four landed blows, one full combo, fill the hero's rage meter.
+constexpr float kRagePerBlow = 25;
 using sky::Vec3;
 
 // States from which the brawler may start an attack or pick a stone up.
@@ -69,7 +73,8 @@ void attacks(AnimatorController& c) {
     hits(attack(c, "PunchLeft", 0.8f, 1, {0, 0, 0.5f}), 6, 2, {0}, 1.0f);
     attack(c, "ThrowStone", 1.2f, 10, {0, 0, 0}).addHook<throwAnimManager>();
     // A leap across the three or four metres the jump choice keeps from the hero.
-    hits(attack(c, "JumpAttack", 1.4f, 11, {0, 0, 2.5f}), 15, 3, {0, 1, 2}, 1.2f);
+    // Every limb lands on its own: 5 each, 15 for the whole leap.
+    hits(attack(c, "JumpAttack", 1.4f, 11, {0, 0, 2.5f}), 5, 3, {0, 1, 2}, 1.2f);
 
     c.addState("PickUp_Crouch", 0.8f);
     for (const std::string& s : kStanding) c.addTransition(s, "PickUp_Crouch").whenTrigger("pickUpObj").withPriority(20);
@@ -77,8 +82,9 @@ void attacks(AnimatorController& c) {
 }
 
 void reactions(AnimatorController& c) {
-    c.addState("HitReaction", 0.5f);
-    c.addState("HitRecoil", 0.4f);
+    // A blow of the hero's landed: it fills his rage meter a quarter.
+    c.addState("HitReaction", 0.5f).addHook<GainRage>().valToGain = kRagePerBlow;
+    c.addState("HitRecoil", 0.4f).addHook<GainRage>().valToGain = kRagePerBlow;
     c.addState("Death", 1.5f);
     c.addState("Webbed_Stunned", 1.0f, true);
     c.addAnyStateTransition("Death").whenTrue("isDead").withPriority(100);

@@ -78,4 +78,15 @@ Entity& buildBrawler(sky::Scene& scene, std::string name, const Vec3& position, 
     return brawler;
 }
 
+Entity& buildPatrollingBrawler(sky::Scene& scene, std::string name, const Vec3& position, const std::vector<Vec3>& loop,
+                               Entity* rock, sky::Transform* parent) {
+    std::vector<sky::Transform*> points;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        Entity& p = scene.createEntity(name + "_Patrol" + std::to_string(i + 1), parent);
+        p.transform().setPosition(loop[i]);
+        points.push_back(&p.transform());
+    }
+    return buildBrawler(scene, std::move(name), position, points, rock, parent);
+}
+
 } // namespace content

@@ -22,4 +22,9 @@ sky::Entity& buildBrawler(sky::Scene& scene, std::string name, const sky::Vec3& 
                           const std::vector<sky::Transform*>& patrol, sky::Entity* rock = nullptr,
                           sky::Transform* parent = nullptr);
 
+// A brawler with its patrol loop: the points are made as "<name>_Patrol1".. under `parent` (at
+// the scene's top when none), so they stay where they are while the brawler walks.
+sky::Entity& buildPatrollingBrawler(sky::Scene& scene, std::string name, const sky::Vec3& position,
+                                    const std::vector<sky::Vec3>& loop, sky::Entity* rock, sky::Transform* parent = nullptr);
+
 } // namespace content

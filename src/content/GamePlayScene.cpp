@@ -1,6 +1,7 @@
 #include "content/GamePlayScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +37,12 @@
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 
+#include "content/BrawlerPrefab.h"
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
 #include "content/SandboxScene.h"
+#include "content/StonePrefab.h"
+#include "enemies/Enemy.h"
 #include "hero/WebBullet.h"
 #include "platform/character/BrawlerAi.h"
 
@@ -64,6 +68,11 @@ struct CheckPointPlan {
     int waitBeforeCompletion = 0;
 };
 
+struct BrawlerPlan {
+    Vec3 position;
+    std::vector<Vec3> loop;
+};
+
 struct LevelPlan {
     std::string name;
     std::string objective;
@@ -80,6 +89,10 @@ struct LevelPlan {
     std::optional<Vec3> escapeZone;
     // Melee thugs standing guard; each knock-out counts as a kill.
     std::vector<Vec3> thugs;
+    // Street brawlers walking their loops, and the loose stones they may throw; each brawler beaten
+    // counts as a kill too.
+    std::vector<BrawlerPlan> brawlers;
+    std::vector<Vec3> stones;
 };
 
 // The five missions, indexed like LEVELNO.
@@ -93,6 +106,10 @@ std::vector<LevelPlan> levelPlans() {
     streets.navigation = NavigatorStatus::Available;
     streets.checkPoints = {{{0, 0, 24}, 0}, {{18, 0, 40}, 0}};
     streets.thugs = {{16, 0, 44}, {21, 0, 42}, {18, 0, 47}};
+    // On the way to the first checkpoint, and between the two.
+    streets.brawlers = {{{2, 0, 14}, {{-2, 0, 13}, {4, 0, 13}, {4, 0, 16}, {-2, 0, 16}}},
+                        {{20, 0, 30}, {{18, 0, 28}, {22, 0, 28}, {22, 0, 32}, {18, 0, 32}}}};
+    streets.stones = {{-4, 0, 18}, {6, 0, 19}, {24, 0, 34}};
 
     LevelPlan& robbery = plans[1];
     robbery.name = "Bank Robbery";
@@ -128,6 +145,10 @@ std::vector<LevelPlan> levelPlans() {
     harbour.spawnYaw = 90;
     harbour.water = true;
     harbour.thugs = {{-3, 0, -16}, {2, 0, -18}, {-1, 0, -19}, {4, 0, -15}};
+    // To either side of the start, beyond the distance at which a brawler notices the hero.
+    harbour.brawlers = {{{12, 0, 1}, {{11, 0, 2}, {14, 0, 2}, {14, 0, -1}, {11, 0, -1}}},
+                        {{-13, 0, -3}, {{-12, 0, -2}, {-15, 0, -2}, {-15, 0, -6}, {-12, 0, -6}}}};
+    harbour.stones = {{15, 0, 4}, {-16, 0, 0}};
     return plans;
 }
 
@@ -318,7 +339,31 @@ Entity& checkPoint(Scene& scene, Entity& level, int number, const CheckPointPlan
     return cp;
 }
 
-Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, sky::Transform& hero, Entity& timerPanel) {
+// A kill for the level, unless the hero's web already counted this enemy.
+std::function<void()> killFor(Level& level, Entity& enemy, const std::string& what) {
+    sky::Ref<Level> counter(&level);
+    sky::Ref<Entity> self(&enemy);
+    const std::string line = level.entity().name + ": " + enemy.name + " " + what;
+    return [counter, self, line] {
+        Level* l = counter.get();
+        if (!l || (self && WebBullet::countedAsKill(*self))) return;
+        sky::log::debug(line);
+        l->IncKillCount();
+    };
+}
+
+void placeBrawlers(Scene& scene, Entity& e, Level& level, const LevelPlan& plan, Entity* rock) {
+    for (size_t i = 0; i < plan.brawlers.size(); ++i) {
+        const BrawlerPlan& b = plan.brawlers[i];
+        Entity& brawler = buildPatrollingBrawler(scene, "Brawler" + std::to_string(i + 1), b.position, b.loop, rock, &e.transform());
+        brawler.getComponent<Enemy>()->onDeath.bindFunction(killFor(level, brawler, "beaten"));
+    }
+    for (size_t i = 0; i < plan.stones.size(); ++i)
+        buildLooseStone(scene, "Stone" + std::to_string(i + 1), plan.stones[i], &e.transform());
+}
+
+Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, sky::Transform& hero, Entity& timerPanel,
+                  Entity* rock) {
     Entity& e = scene.createEntity("Level" + std::to_string(index + 1), &root.transform());
     // Web balls find the level they count kills for by this tag.
     e.tag = WebBullet::kLevelTag;
@@ -352,16 +397,13 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
         // Drowning is a death.
         water.addComponent<LevelFailOnCollisionEnter>().LevelFail.bind(level, &Level::OnDeath);
     }
-    sky::Ref<Level> counter(&level);
     for (size_t i = 0; i < plan.thugs.size(); ++i) {
         Entity& thug = buildThug(scene, "Thug" + std::to_string(i + 1), plan.thugs[i], nullptr, &e.transform());
         // A thug the web already counted is no second kill when it is knocked out too.
-        sky::Ref<Entity> self(&thug);
-        thug.getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([counter, self] {
-            Level* l = counter.get();
-            if (l && !(self && WebBullet::countedAsKill(*self))) l->IncKillCount();
-        });
+        const std::function<void()> kill = killFor(level, thug, "knocked out");
+        thug.getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([kill] { kill(); });
     }
+    placeBrawlers(scene, e, level, plan, rock);
     e.setActive(false);
     return level;
 }
@@ -483,8 +525,9 @@ void buildGamePlay(Scene& scene) {
     Entity& levelsRoot = scene.createEntity("GameLevels");
     auto& levels = levelsRoot.addComponent<GameLevels>();
     std::vector<Level*> built;
+    Entity& rock = makeRockTemplate(scene);
     for (size_t i = 0; i < plans.size(); ++i) {
-        built.push_back(&buildLevel(scene, levelsRoot, static_cast<int>(i), plans[i], hero.hero->transform(), *hud.timerPanel));
+        built.push_back(&buildLevel(scene, levelsRoot, static_cast<int>(i), plans[i], hero.hero->transform(), *hud.timerPanel, &rock));
         levels.Missions.emplace_back(built.back());
     }
 

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "combat/LoseRage.h"
+#include "combat/MoveManager.h"
+#include "combat/ResetAttack.h"
+#include "content/HideRageOnExit.h"
 #include "content/StopRootMotionOnExit.h"
 #include "hero/ChangeCamStateOnEnd.h"
 #include "hero/ChangeCamStateOnStart.h"
@@ -25,6 +29,12 @@ const std::vector<std::string> kGroundStates{"Idle", "Walk", "Run", "Land"};
 // Every state a climb may start from (a zip or a swing ends on a wall too).
 const std::vector<std::string> kClimbEntries{"Idle", "Walk", "Run", "Land", "Jump", "Fall", "WebShoot", "ZipShoot", "ZipFly",
                                              "Swing", "SwingRelease", "SwingFall"};
+
+// Where a rage set may start: on the ground, in any blow or in a hit reaction.
+const std::vector<std::string> kRageEntries{"Idle", "Walk", "Run", "Land", "Punch_Jab", "Punch_Cross", "Kick_Round",
+                                            "Attack2_Uppercut", "Combo1_PunchRight", "Combo2_PunchLeft", "Combo3_KickRight",
+                                            "Combo4_KickLeft", "Combo5_Uppercut", "Combo6_SpinKick", "Heavy_Kick", "Hit",
+                                            "Hit_Recoil"};
 
 void parameters(AnimatorController& c) {
     // Kept by the character kit.
@@ -106,6 +116,42 @@ AttackStateHook& attack(AnimatorController& c, const std::string& name, float le
     return hook;
 }
 
+// One rage move set: a roar (the presentation starts: "Show"), a blow, and the finisher that
+// spends the meter and ends the set ("Hide" near its end). "RageStart" with "RageCombo" set and
+// the set's "Rage_ID" starts it; the sets cannot be knocked out of by hits (see reactions).
+void rageSet(AnimatorController& c, int n, const std::string& blow, const std::string& finisher, std::vector<std::string> blowParts,
+             std::vector<std::string> finisherParts) {
+    const std::string roar = "Rage" + std::to_string(n) + "_Roar";
+    auto& start = c.addState(roar, 0.6f).withTag("Rage");
+    start.addHook<ResetAttack>();
+    start.addHook<HideRageOnExit>();
+    start.addEvent(0.05f, "Show");
+    // Not from the rage states themselves: the combo's reset fires "RageStart" too, which must not
+    // start the set over.
+    for (const std::string& from : kRageEntries)
+        c.addTransition(from, roar)
+            .whenTrigger("RageStart")
+            .whenTrue("RageCombo")
+            .whenEquals("Rage_ID", static_cast<float>(n))
+            .whenFalse("isDead")
+            .withPriority(30);
+    attack(c, blow, 1.0f, 40, 20 + n, std::move(blowParts), 0.15f, 0.85f);
+    c.findState(blow)->addHook<HideRageOnExit>();
+    attack(c, finisher, 0.9f, 40, 20 + n, std::move(finisherParts), 0.3f, 0.7f);
+    auto& last = *c.findState(finisher);
+    last.addHook<LoseRage>();
+    last.addHook<ResetAttack>();
+    last.addHook<HideRageOnExit>();
+    last.addEvent(0.95f, "Hide");
+    c.addTransition(roar, blow).atExitTime(1.0f).withPriority(2);
+    c.addTransition(blow, finisher).atExitTime(1.0f).withPriority(2);
+}
+
+void rageMoves(AnimatorController& c) {
+    rageSet(c, 1, "Rage1_Flurry", "Rage1_Slam", {"RightHand", "LeftHand"}, {"RightHand", "LeftHand", "RightFoot"});
+    rageSet(c, 2, "Rage2_SpinKick", "Rage2_Uppercut", {"RightFoot", "LeftFoot"}, {"RightHand", "LeftHand"});
+}
+
 void melee(AnimatorController& c) {
     // The kit's own chain, used while no combo move is chosen ("id" 0): jab, cross, kick.
     attack(c, "Punch_Jab", 0.55f, 20, 1, {"RightHand"});
@@ -118,24 +164,38 @@ void melee(AnimatorController& c) {
     c.addTransition("Punch_Cross", "Kick_Round").whenTrigger("WeakAttack").whenEquals("id", 0).atExitTime(0.5f).withPriority(1);
     c.addTransition("Kick_Round", "Punch_Jab").whenTrigger("WeakAttack").whenEquals("id", 0).atExitTime(0.6f).withPriority(1);
 
-    // The game's combo moves 1..6, chosen by "id" before each weak attack.
+    // Attack2: "Button2" with its weak attack and no combo move chosen plays an uppercut.
+    attack(c, "Attack2_Uppercut", 0.7f, 25, 5, {"RightHand", "LeftHand"}, 0.3f, 0.6f);
+    for (const std::string& s : kGroundStates)
+        c.addTransition(s, "Attack2_Uppercut").whenTrigger("WeakAttack").whenTrigger("Button2").whenEquals("id", 0).withPriority(11);
+
+    // The game's combo moves 1..6, chosen by "id" before each weak attack; each advances the
+    // combo position.
     struct Move {
         const char* name;
         float length;
         int damage;
-        const char* part;
+        std::vector<std::string> parts;
     };
-    const Move moves[] = {{"Combo1_Punch", 0.6f, 20, "RightHand"}, {"Combo2_Punch", 0.6f, 20, "LeftHand"},
-                          {"Combo3_Kick", 0.75f, 25, "RightFoot"},  {"Combo4_Kick", 0.75f, 25, "LeftFoot"},
-                          {"Combo5_Punch", 0.8f, 30, "RightHand"}, {"Combo6_Kick", 0.9f, 30, "RightFoot"}};
+    const Move moves[] = {{"Combo1_PunchRight", 0.6f, 20, {"RightHand"}},
+                          {"Combo2_PunchLeft", 0.6f, 20, {"LeftHand"}},
+                          {"Combo3_KickRight", 0.75f, 25, {"RightFoot"}},
+                          {"Combo4_KickLeft", 0.75f, 25, {"LeftFoot"}},
+                          {"Combo5_Uppercut", 0.8f, 30, {"RightHand", "LeftHand"}},
+                          {"Combo6_SpinKick", 0.9f, 30, {"RightFoot", "LeftFoot"}}};
     int id = 1;
     for (const Move& m : moves) {
-        attack(c, m.name, m.length, m.damage, id, {m.part});
+        attack(c, m.name, m.length, m.damage, id, m.parts);
+        auto& move = *c.findState(m.name);
+        move.addHook<MoveManager>();
+        // A press of Attack2 that a combo move took must not play the uppercut later.
+        move.addHook<ResetAttack>();
         c.addAnyStateTransition(m.name)
             .whenTrigger("WeakAttack")
             .whenEquals("id", static_cast<float>(id))
             .whenTrue("IsGrounded")
             .whenFalse("isDead")
+            .whenFalse("RageCombo")
             .allowSelf()
             .withPriority(10);
         ++id;
@@ -143,18 +203,7 @@ void melee(AnimatorController& c) {
 
     attack(c, "Heavy_Kick", 0.9f, 35, 4, {"RightFoot", "LeftFoot"}, 0.4f, 0.7f);
     for (const std::string& s : kGroundStates) c.addTransition(s, "Heavy_Kick").whenTrigger("StrongAttack").withPriority(10);
-
-    // Rage moves: "RageStart" with "RageCombo" set plays the chosen set.
-    for (int n = 1; n <= 2; ++n) {
-        const std::string name = n == 1 ? "RageAttack1_Punch" : "RageAttack2_Kick";
-        attack(c, name, 1.6f, 40, 20 + n, {}, 0.2f, 0.8f);
-        c.addAnyStateTransition(name)
-            .whenTrigger("RageStart")
-            .whenTrue("RageCombo")
-            .whenEquals("Rage_ID", static_cast<float>(n))
-            .whenFalse("isDead")
-            .withPriority(30);
-    }
+    rageMoves(c);
 }
 
 void reactions(AnimatorController& c) {
@@ -162,8 +211,9 @@ void reactions(AnimatorController& c) {
     c.addState("Hit_Recoil", 0.35f);
     c.addState("Death", 1.5f);
     c.addAnyStateTransition("Death").whenTrue("isDead").withPriority(100);
-    c.addAnyStateTransition("Hit").whenTrigger("TriggerReaction").whenFalse("isDead").whenFalse("isClimbing").withPriority(50);
-    c.addAnyStateTransition("Hit_Recoil").whenTrigger("TriggerRecoil").whenFalse("isDead").withPriority(49);
+    // A rage set plays through the blows it takes.
+    c.addAnyStateTransition("Hit").whenTrigger("TriggerReaction").whenFalse("isDead").whenFalse("isClimbing").whenFalse("RageCombo").withPriority(50);
+    c.addAnyStateTransition("Hit_Recoil").whenTrigger("TriggerRecoil").whenFalse("isDead").whenFalse("RageCombo").withPriority(49);
     c.addTransition("Hit", "Idle").atExitTime(1.0f);
     c.addTransition("Hit_Recoil", "Idle").atExitTime(1.0f);
 

@@ -1,9 +1,16 @@
 #include "content/HeroPrefab.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "combat/GenericMoveManager.h"
+#include "combat/LockOnTrigger.h"
+#include "combat/LockOn_Target.h"
+#include "combat/RageController.h"
+#include "combat/RageManager.h"
+#include "combat/ShowRage.h"
 #include "content/GameLayers.h"
 #include "content/HeroAnimator.h"
 #include "hero/IKControl.h"
@@ -16,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/HumanBone.h"
+#include "platform/animation/LegacyClipPlayer.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundListener.h"
 #include "platform/audio/SoundSource.h"
@@ -36,6 +44,7 @@
 #include "platform/render/ViewCamera.h"
 #include "platform/ui/CameraTouchArea.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
@@ -106,7 +115,7 @@ void pinNear(Entity& e, Vec2 corner, Vec2 centre, Vec2 size) {
     e.getComponent<sky::UiRect>()->pin(corner, offset, size);
 }
 
-constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0};
+constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1};
 
 // A round on-screen button with a word on it, pressed like a held virtual button; in the
 // bottom-right corner with the other buttons.
@@ -131,11 +140,85 @@ Entity& buildCrosshair(Entity& canvas) {
     return crosshair.entity();
 }
 
+// A round on-screen button that clicks (press and release on it), with a word on it.
+sky::UiButton& roundClickButton(Entity& canvas, const char* name, Vec2 at, float size, Color color, const char* label) {
+    auto& image = sky::UiBuilder::image(canvas, name, at, {size, size}, color);
+    pinNear(image.entity(), kBottomRight, at, {size, size});
+    image.sprite = "round_button";
+    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, 0}, {size, size * 0.4f}, label, static_cast<int>(size * 0.2f));
+    word.raycastTarget = false;
+    word.bold = true;
+    auto& button = image.entity().addComponent<sky::UiButton>();
+    button.targetGraphic = sky::Ref<sky::UiGraphic>(&image);
+    return button;
+}
+
+struct CombatHud {
+    sky::UiButton* action;
+    sky::UiButton* attack1;
+    sky::UiButton* attack2;
+    sky::UiButton* rage;
+    Entity* innerRage;
+    Entity* tip;
+};
+
+// A filled image that grows from the left: one layer of the rage bar.
+sky::UiImage& rageFill(Entity& bar, const char* name, Color color) {
+    auto& fill = sky::UiBuilder::image(bar, name, {0, 0}, {296, 20}, color);
+    fill.kind = sky::ImageKind::Filled;
+    fill.fillMethod = sky::FillMethod::Horizontal;
+    fill.setFillAmount(0);
+    fill.raycastTarget = false;
+    return fill;
+}
+
+// The combo's action button, the two attack buttons, the rage button with its highlight, the rage
+// bar (its fill pulses with "RagaeScale" when the meter changes) and the one-time special-move tip.
+CombatHud buildCombatControls(Entity& canvas) {
+    CombatHud hud{};
+    hud.action = &roundClickButton(canvas, "ActionButton", {385, -265}, 130, Color{1, 0.3f, 0.3f, 0.55f}, "HIT");
+    hud.attack1 = &roundClickButton(canvas, "Attack1", {250, -300}, 96, Color{1, 0.55f, 0.35f, 0.55f}, "JAB");
+    hud.attack2 = &roundClickButton(canvas, "Attack2", {140, -250}, 96, Color{1, 0.45f, 0.6f, 0.55f}, "UPPER");
+    // Behind the rage button, so the ring glows round it.
+    auto& glow = sky::UiBuilder::image(canvas, "InnerRage", {555, 70}, {150, 150}, Color{1, 0.85f, 0.2f, 0.8f});
+    pinNear(glow.entity(), kBottomRight, {555, 70}, {150, 150});
+    glow.sprite = "round_button";
+    glow.raycastTarget = false;
+    glow.entity().setActive(false);
+    hud.innerRage = &glow.entity();
+    hud.rage = &roundClickButton(canvas, "RageButton", {555, 70}, 110, Color{1, 0.4f, 0.1f, 0.85f}, "RAGE");
+
+    // Top left, under the countdown's place.
+    auto& bar = sky::UiBuilder::image(canvas, "RageBar", {-470, 230}, {300, 24}, Color{0, 0, 0, 0.55f});
+    pinNear(bar.entity(), kTopLeft, {-470, 230}, {300, 24});
+    bar.raycastTarget = false;
+    auto& full = rageFill(bar.entity(), "Rage1", Color{1, 0.35f, 0.1f, 1});
+    full.entity().addComponent<sky::LegacyClipPlayer>().addClip(ShowRage::kPulseClip, 0.25f);
+    auto& over = rageFill(bar.entity(), "Rage2", Color{1, 0.9f, 0.25f, 1});
+    auto& word = sky::UiBuilder::text(bar.entity(), "Label", {0, 24}, {300, 24}, "RAGE", 18);
+    word.raycastTarget = false;
+    auto& show = canvas.addComponent<ShowRage>();
+    show.Rage1 = sky::Ref<sky::UiImage>(&full);
+    show.Rage2 = sky::Ref<sky::UiImage>(&over);
+    show.innerRage = sky::Ref<Entity>(hud.innerRage);
+
+    auto& tip = sky::UiBuilder::image(canvas, "SpecialMoveTip", {0, 40}, {620, 170}, Color{0.1f, 0.05f, 0.02f, 0.85f});
+    tip.raycastTarget = false;
+    auto& line = sky::UiBuilder::text(tip.entity(), "TipText", {0, 0}, {600, 150},
+                                      "RAGE IS FULL!\nPress RAGE for a special move.", 30);
+    line.raycastTarget = false;
+    line.bold = true;
+    tip.entity().setActive(false);
+    hud.tip = &tip.entity();
+    return hud;
+}
+
 struct Controls {
     Entity* canvas;
     Entity* crosshair;
     sky::VirtualButton* web;
     sky::VirtualButton* climb;
+    CombatHud combat;
 };
 
 Controls buildControls(sky::Scene& scene) {
@@ -163,8 +246,8 @@ Controls buildControls(sky::Scene& scene) {
     auto& climb = roundButton(canvas, "Climb", {420, -120}, 110, Color{0.95f, 0.65f, 0.3f, 0.5f}, "CLIMB");
     // Swinging comes with its own manager; until then the button only holds the virtual "Swing".
     roundButton(canvas, "Swing", {285, -170}, 110, Color{0.5f, 0.6f, 1, 0.5f}, "SWING").buttonName = "Swing";
-    roundButton(canvas, "AttackButton", {385, -265}, 130, Color{1, 0.3f, 0.3f, 0.5f}, "HIT").buttonName = "Attack";
-    return {&canvas, &crosshair, &web, &climb};
+    const CombatHud combat = buildCombatControls(canvas);
+    return {&canvas, &crosshair, &web, &climb, combat};
 }
 
 std::shared_ptr<sky::RenderMaterial> material(const char* name, Color color, const char* shader = "Standard") {
@@ -300,6 +383,69 @@ void addWebAbilities(sky::Scene& scene, Entity& hero, Entity& crosshair) {
     controller.onRevive.bind(shooter, &vWebShooter::GetOutOfAiming);
 }
 
+// The rage presentation on the hero (the rage moves' "Show" and "Hide" events reach it there): a
+// camera low in front of the hero looking back at him, drawn over the follow camera while it shows,
+// and a burst of embers round him.
+void addRagePresentation(Entity& hero) {
+    sky::Scene& scene = hero.scene();
+    Entity& cam = scene.createEntity("RageCam", &hero.transform());
+    cam.transform().setPosition(hero.transform().position() + hero.transform().rotation() * Vec3(1.6f, 1.1f, 3.4f));
+    cam.transform().lookAt(hero.transform().position() + hero.transform().rotation() * Vec3(0, 1.1f, 0));
+    auto& view = cam.addComponent<sky::ViewCamera>();
+    view.fieldOfView = 55;
+    view.depth = 10;
+    view.background = Color{0.35f, 0.08f, 0.05f, 1};
+
+    Entity& embers = scene.createEntity("RageParticles", &hero.transform());
+    embers.transform().setLocalPosition({0, 0.2f, 0});
+    embers.transform().setLocalEulerAngles({-90, 0, 0});
+    auto& burst = embers.addComponent<sky::ParticleEffect>();
+    burst.rate = 120;
+    burst.lifetime = 0.8f;
+    burst.speed = 4;
+    burst.size = 0.14f;
+    burst.spreadAngle = 70;
+    burst.gravity = -0.5f;
+    burst.color = Color{1, 0.45f, 0.1f, 0.85f};
+
+    auto& manager = hero.addComponent<RageManager>();
+    manager.Cam = sky::Ref<Entity>(&cam);
+    manager.Particles = sky::Ref<Entity>(&embers);
+}
+
+std::function<void()> attackPress(RageController& rage, int button) {
+    sky::Ref<RageController> ref(&rage);
+    return [ref, button] {
+        if (RageController* r = ref.get()) r->ButtonPressed(button);
+    };
+}
+
+// The combo, the attack and rage buttons, lock-on and the point enemies' thrown rocks aim at.
+void addCombat(Entity& hero, const CombatHud& hud) {
+    hero.addComponent<GenericMoveManager>();
+    // The game's attack buttons request the weak attacks; the kit's own attack button would
+    // bypass the input gate and the rage check.
+    hero.getComponent<sky::kit::HeroCombatInput>()->weakAttackButton.clear();
+    auto& rage = hero.addComponent<RageController>();
+    rage.RageButton = sky::Ref<sky::UiButton>(hud.rage);
+    rage.SpecialMoveTip = sky::Ref<Entity>(hud.tip);
+    rage.innerrage = sky::Ref<Entity>(hud.innerRage);
+    hud.action->onClick.bind(*hero.getComponent<GenericMoveManager>(), &GenericMoveManager::ActionBtnPress);
+    // The action press chooses the move; the attack it starts goes through the attack gate.
+    hud.action->onClick.bindFunction(attackPress(rage, 1));
+    hud.attack1->onClick.bindFunction(attackPress(rage, 1));
+    hud.attack2->onClick.bindFunction(attackPress(rage, 2));
+    hud.rage->onClick.bind(rage, &RageController::StartRage);
+    addRagePresentation(hero);
+
+    hero.addComponent<LockOn_Target>();
+    Entity& volume = hero.scene().createEntity("LockOnVolume", &hero.transform());
+    volume.layer = sky::Layers::kSensor;
+    volume.addComponent<sky::SphereCollider>(8.0f, Vec3(0, 1, 0)).setTrigger(true);
+    volume.addComponent<LockOnTrigger>();
+    point(hero, "HitParticle", {0, 1.2f, 0}).tag = "hitParticle";
+}
+
 } // namespace
 
 void addHitBoxes(Entity& character, float reach) {
@@ -365,6 +511,7 @@ HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
     addWebAbilities(scene, hero, *controls.crosshair);
     controls.web->onPressed.bind(*hero.getComponent<vWebShooter>(), &vWebShooter::OnWebButtonDown);
     controls.climb->onPressed.bind(*hero.getComponent<vClimbManager>(), &vClimbManager::OnClimbButton);
+    addCombat(hero, controls.combat);
     return {&hero, &camera, controls.canvas};
 }
 

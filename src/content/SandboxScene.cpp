@@ -3,7 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "content/BrawlerPrefab.h"
 #include "content/HeroPrefab.h"
+#include "content/StonePrefab.h"
+#include "enemies/Enemy.h"
 #include "content/ThugAnimator.h"
 #include "platform/Entity.h"
 #include "platform/Log.h"
@@ -174,6 +177,23 @@ void buildSandboxScene(Scene& scene) {
         const std::string name = t->name;
         t->getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([name] { sky::log::debug("Sandbox: " + name + " knocked out"); });
     }
+    // Street brawlers on the open ground east and west of the start, with stones to throw.
+    Entity& rock = makeRockTemplate(scene);
+    struct Patrol {
+        const char* name;
+        Vec3 at;
+        std::vector<Vec3> loop;
+    };
+    const Patrol brawlers[] = {{"Brawler1", {28, 0, -2}, {{27, 0, -4}, {32, 0, -4}, {32, 0, 1}, {27, 0, 1}}},
+                               {"Brawler2", {-27, 0, 0}, {{-25, 0, -3}, {-30, 0, -3}, {-30, 0, 3}, {-25, 0, 3}}}};
+    for (const Patrol& p : brawlers) {
+        Entity& b = buildPatrollingBrawler(scene, p.name, p.at, p.loop, &rock);
+        const std::string name = p.name;
+        b.getComponent<Enemy>()->onDeath.bindFunction([name] { sky::log::debug("Sandbox: " + name + " beaten"); });
+    }
+    const Vec3 stones[] = {{34, 0, 2}, {25, 0, -7}, {-31, 0, 5}};
+    int n = 0;
+    for (const Vec3& at : stones) buildLooseStone(scene, "Stone" + std::to_string(++n), at);
     rig.hero->getComponent<sky::kit::HeroController>()->onDead.bindFunction(
         [](Entity*) { sky::log::debug("Sandbox: hero down"); });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/GainRage.h"
 #include "enemies/WebbedLock.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/character/AttackStateHook.h"
@@ -11,6 +12,9 @@ namespace content {
 namespace {
 
 using sky::AnimatorController;
+
+// Four landed blows, one full combo, fill the hero's rage meter.
+constexpr float kRagePerBlow = 25;
 
 void attack(AnimatorController& c, const std::string& name, float length, int id, int damage, const char* part,
             float from, float to) {
@@ -55,8 +59,9 @@ std::shared_ptr<sky::AnimatorController> makeThugAnimator() {
     attack(*c, "Punch_Jab", 0.7f, 2, 6, "LeftHand", 0.4f, 0.6f);
     attack(*c, "Kick_Front", 1.0f, 3, 10, "RightFoot", 0.45f, 0.65f);
 
-    c->addState("Hit", 0.5f);
-    c->addState("Hit_Recoil", 0.35f);
+    // A blow of the hero's landed: it fills his rage meter a quarter.
+    c->addState("Hit", 0.5f).addHook<GainRage>().valToGain = kRagePerBlow;
+    c->addState("Hit_Recoil", 0.35f).addHook<GainRage>().valToGain = kRagePerBlow;
     c->addState("Death", 1.5f);
     // Bound by a web: stands stiff, neither walking nor fighting, until "Nothing" is cleared.
     c->addState("Webbed_Stunned", 1.0f, true).addHook<WebbedLock>();

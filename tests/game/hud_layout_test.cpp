@@ -64,11 +64,16 @@ TEST_F(HudLayoutTest, TheHudKeepsItsCornersAndStaysOnScreenAtEveryAspect) {
         EXPECT_LT(stick.max().x, w * 0.4f);
         EXPECT_LT(stick.max().y, h * 0.5f);
         EXPECT_LT(stick.x, w * 0.06f) << "the stick sits in the bottom-left corner";
-        for (const char* button : {"Jump", "WebShoot", "Climb", "Swing", "AttackButton"}) {
+        for (const char* button : {"Jump", "WebShoot", "Climb", "Swing", "ActionButton", "Attack1", "Attack2"}) {
             const ScreenRect b = rectOf(button);
             EXPECT_GT(b.x, w * 0.5f) << button;
             EXPECT_LT(b.max().y, h * 0.5f) << button;
         }
+        const ScreenRect rage = rectOf("RageButton");
+        EXPECT_GT(rage.max().x, w * 0.9f) << "the rage button sits at the right edge";
+        const ScreenRect bar = rectOf("RageBar");
+        EXPECT_LT(bar.x, w * 0.06f) << "the rage bar sits in the top-left corner";
+        EXPECT_GT(bar.y, h * 0.6f);
         const ScreenRect pause = rectOf("PauseButton");
         EXPECT_GT(pause.x, w * 0.8f);
         EXPECT_GT(pause.y, h * 0.75f);

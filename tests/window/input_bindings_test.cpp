@@ -108,13 +108,16 @@ TEST(InputBindingsTable, EveryDocumentedInputHasItsDefault) {
         {"s", K::Axis, "Vertical", -1, ""},          {"down", K::Axis, "Vertical", -1, ""},
         {"a", K::Axis, "Horizontal", -1, ""},        {"left", K::Axis, "Horizontal", -1, ""},
         {"d", K::Axis, "Horizontal", 1, ""},         {"right", K::Axis, "Horizontal", 1, ""},
-        {"space", K::Control, "Jump", 1, "Jump"},    {"j", K::Control, "Combat1", 1, "Attack"},
+        {"space", K::Control, "Jump", 1, "Jump"},    {"j", K::Control, "ActionButton", 1, "Attack"},
+        {"u", K::Control, "Attack1", 1, ""},         {"i", K::Control, "Attack2", 1, ""},
         {"k", K::Control, "Combat2", 1, "HeavyAttack"}, {"l", K::Control, "WebShoot", 1, "WebShoot"},
         {"q", K::Control, "Swing", 1, "Swing"},      {"c", K::Control, "Climb", 1, "Climb"},
-        {"f", K::Control, "Dash", 1, "Dash"},        {"r", K::Control, "Rage", 1, "Rage"},
-        {"mouse:right", K::Control, "Combat1", 1, "Attack"}, {"mouse:middle", K::Control, "WebShoot", 1, "WebShoot"},
+        {"f", K::Control, "Dash", 1, "Dash"},        {"r", K::Control, "RageButton", 1, "Rage"},
+        {"mouse:right", K::Control, "ActionButton", 1, "Attack"}, {"mouse:middle", K::Control, "WebShoot", 1, "WebShoot"},
         {"pad:a", K::Control, "Jump", 1, "Jump"},    {"pad:a", K::Key, "return", 1, ""},
-        {"pad:x", K::Control, "Combat1", 1, "Attack"},
+        {"pad:x", K::Control, "ActionButton", 1, "Attack"},
+        {"pad:lefttrigger", K::Control, "Attack1", 1, ""}, {"pad:righttrigger", K::Control, "Attack2", 1, ""},
+        {"pad:rightstick", K::Control, "RageButton", 1, "Rage"},
         {"pad:b", K::Control, "Combat2", 1, "HeavyAttack"}, {"pad:b", K::Key, "escape", 1, ""},
         {"pad:y", K::Control, "WebShoot", 1, "WebShoot"},
         {"pad:leftshoulder", K::Control, "Swing", 1, "Swing"}, {"pad:rightshoulder", K::Control, "Climb", 1, "Climb"},
@@ -301,7 +304,9 @@ protected:
         ScreenMetrics::reset();
         skytest::loadScene([&](Scene& s) {
             Entity& canvas = UiBuilder::canvas(s, "Canvas");
-            attack = &UiBuilder::button(canvas, "Combat1", {300, 200}, {200, 80}, "Attack");
+            attack = &UiBuilder::button(canvas, "ActionButton", {300, 200}, {200, 80}, "Attack");
+            attack2 = &UiBuilder::button(canvas, "Attack2", {300, -100}, {100, 80}, "Attack2");
+            attack2->onClick.bindFunction([&] { clicks2.bump(); });
             attack->onClick.bindFunction([&] { clicks.bump(); });
             // The left half: a drag from here never turns the camera.
             left = &UiBuilder::button(canvas, "Menu", {-400, 0}, {100, 100}, "Menu");
@@ -310,9 +315,32 @@ protected:
     Vec2 centreOf(UiButton& b) const { return b.entity().getComponent<UiRect>()->screenCentre(); }
 
     UiButton* attack = nullptr;
+    UiButton* attack2 = nullptr;
     UiButton* left = nullptr;
     ClickCount clicks;
+    ClickCount clicks2;
 };
+
+SDL_Event padTrigger(SDL_GameControllerAxis axis, float amount) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(amount * 32767);
+    return e;
+}
+
+TEST_F(DeviceInputControlTest, AnAnalogueTriggerClicksItsControlOncePerPull) {
+    // Past half way presses; it lets go only well below, so a trigger resting near the middle
+    // does not click again and again.
+    const float pulls[] = {0.2f, 0.6f, 0.9f, 0.45f, 0.6f, 0.1f, 0.7f, 0.0f};
+    const int clicksAfter[] = {0, 0, 0, 0, 0, 1, 1, 2};
+    for (size_t i = 0; i < std::size(pulls); ++i) {
+        send({padTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, pulls[i])});
+        EXPECT_EQ(clicks2.clicks, clicksAfter[i]) << "after pulling to " << pulls[i];
+    }
+    send({padTrigger(SDL_CONTROLLER_AXIS_LEFTX, 1.0f), padTrigger(SDL_CONTROLLER_AXIS_LEFTX, 0.0f)});
+    EXPECT_EQ(clicks2.clicks, 2) << "a stick is no trigger";
+}
 
 TEST_F(DeviceInputControlTest, AKeyPressesTheVisibleControlInsteadOfItsFallback) {
     send({keyEvent(SDLK_j, true)});

@@ -16,7 +16,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 std::vector<float> fields(const Pose& p) {
-    std::vector<float> v{p.rootDrop, p.rootPitch, p.rootRoll, p.spinePitch, p.spineYaw, p.headPitch, p.headYaw};
+    std::vector<float> v{p.rootDrop, p.rootPitch, p.rootRoll, p.rootYaw, p.spinePitch, p.spineYaw, p.headPitch, p.headYaw};
     for (const Pose::Limb* l : {&p.leftArm, &p.rightArm, &p.leftLeg, &p.rightLeg}) {
         v.push_back(l->pitch);
         v.push_back(l->roll);
@@ -37,6 +37,7 @@ Pose distinctPose(float base) {
     p.rootDrop = v += 0.1f;
     p.rootPitch = v += 0.1f;
     p.rootRoll = v += 0.1f;
+    p.rootYaw = v += 0.1f;
     p.spinePitch = v += 0.1f;
     p.spineYaw = v += 0.1f;
     p.headPitch = v += 0.1f;
@@ -48,7 +49,8 @@ Pose distinctPose(float base) {
 constexpr Action kAll[] = {Action::Idle,  Action::Walk,  Action::Run,   Action::Jump,  Action::Fall,
                            Action::Land,  Action::Fly,   Action::Punch, Action::Kick,  Action::Hit,
                            Action::Death, Action::Climb, Action::Swing, Action::Aim,   Action::Roll,
-                           Action::Crouch, Action::Block, Action::Rage, Action::Stunned};
+                           Action::Crouch, Action::Block, Action::Rage, Action::Stunned, Action::Uppercut,
+                           Action::SpinKick, Action::Slam, Action::Flurry};
 
 TEST(PoseChoice, StateNamesOfTheGameAndTheDocumentedWordsPickTheirAction) {
     struct Case {
@@ -67,12 +69,17 @@ TEST(PoseChoice, StateNamesOfTheGameAndTheDocumentedWordsPickTheirAction) {
         {"SwingFall", Action::Fall}, {"Aim", Action::Aim}, {"Aim_Shoot", Action::Aim}, {"Aim_Reload", Action::Aim},
         {"WebShoot", Action::Aim}, {"ZipFly", Action::Fly}, {"RollLeft", Action::Roll}, {"DiveRight", Action::Roll},
         {"Webbed_Stunned", Action::Stunned},
+        // The combo and rage moves: each set of blows reads as a pose of its own.
+        {"Combo1_PunchRight", Action::Punch}, {"Combo3_KickRight", Action::Kick}, {"Combo5_Uppercut", Action::Uppercut},
+        {"Combo6_SpinKick", Action::SpinKick}, {"Attack2_Uppercut", Action::Uppercut}, {"Rage1_Roar", Action::Rage},
+        {"Rage1_Flurry", Action::Flurry}, {"Rage1_Slam", Action::Slam}, {"Rage2_SpinKick", Action::SpinKick},
+        {"Rage2_Uppercut", Action::Uppercut},
         // Narrowest word first.
         {"DeathHit", Action::Death}, {"JumpAttack", Action::Punch}, {"RunJump", Action::Jump},
         {"HitReactFall", Action::Hit}, {"WallRun", Action::Climb}, {"AirDash", Action::Fly},
         {"LandRun", Action::Land}, {"InAir", Action::Fall},
         // The remaining words, case aside.
-        {"RAGDOLL", Action::Death}, {"stagger", Action::Hit}, {"uppercut", Action::Punch},
+        {"RAGDOLL", Action::Death}, {"stagger", Action::Hit}, {"uppercut", Action::Uppercut},
         {"LedgeHang", Action::Climb}, {"Throw", Action::Aim}, {"Dodge", Action::Roll}, {"Leap", Action::Jump},
         {"Crouch", Action::Crouch}, {"TakeCover", Action::Crouch}, {"Block", Action::Block},
         {"Defend", Action::Block}, {"Taunt", Action::Rage}, {"Victory", Action::Rage}, {"Frozen", Action::Stunned},

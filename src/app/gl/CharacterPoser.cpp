@@ -252,7 +252,7 @@ CharacterPoser::Figure CharacterPoser::pose(const Entity& character, const Anima
     Pose p = m.pose;
 
     const Mat4 world = glm::translate(Mat4(1), position) * glm::mat4_cast(t.rotation()) * glm::scale(Mat4(1), Vec3(scale));
-    const Mat4 body = world * glm::translate(Mat4(1), Vec3(0, kPelvisHeight - p.rootDrop, 0)) * rotX(p.rootPitch) * rotZ(p.rootRoll);
+    const Mat4 body = world * glm::translate(Mat4(1), Vec3(0, kPelvisHeight - p.rootDrop, 0)) * rotY(p.rootYaw) * rotX(p.rootPitch) * rotZ(p.rootRoll);
     const Mat4 upper = body * rotY(p.spineYaw) * rotX(p.spinePitch);
     const Vec3 neckBase = point(upper, {0, 0.56f, 0});
     applyLookAt(p, animator, upper, neckBase);

@@ -131,6 +131,7 @@ void DeviceInput::handle(const SDL_Event& e, float ratio, int width, int height)
     case SDL_CONTROLLERBUTTONUP:
         inputUp(std::string("pad:") + SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)));
         return;
+    case SDL_CONTROLLERAXISMOTION: triggerMoved(e.caxis.axis, e.caxis.value); return;
     case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); return;
     case SDL_CONTROLLERDEVICEREMOVED:
         std::erase_if(pads_, [&](SDL_GameController* p) {
@@ -140,6 +141,22 @@ void DeviceInput::handle(const SDL_Event& e, float ratio, int width, int height)
         });
         return;
     default: return;
+    }
+}
+
+// The analogue triggers act as buttons ("pad:lefttrigger", "pad:righttrigger"): down past half
+// way, up again below a third, so a trigger resting near its press point does not chatter.
+void DeviceInput::triggerMoved(Uint8 axis, Sint16 raw) {
+    if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
+    const std::string name = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "pad:lefttrigger" : "pad:righttrigger";
+    const float v = static_cast<float>(raw) / 32767.0f;
+    bool& down = triggersDown_[axis];
+    if (!down && v > 0.5f) {
+        down = true;
+        inputDown(name);
+    } else if (down && v < 0.33f) {
+        down = false;
+        inputUp(name);
     }
 }
 

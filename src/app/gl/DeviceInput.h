@@ -59,6 +59,7 @@ private:
     void letGoControl(Entity& control);
     void inputDown(const std::string& input);
     void inputUp(const std::string& input);
+    void triggerMoved(Uint8 axis, Sint16 raw);
     void pointerDown(int id, Vec2 pixel, int width);
     void pointerMove(int id, Vec2 pixel);
     void pointerUp(int id, Vec2 pixel);
@@ -77,6 +78,7 @@ private:
     std::map<std::string, float> written_;  // axes this device set last frame
     std::map<SDL_FingerID, int> fingers_;
     std::vector<SDL_GameController*> pads_;
+    std::map<Uint8, bool> triggersDown_;    // analogue triggers past their press point
     int nextFinger_ = 1;
 };
 

@@ -217,6 +217,61 @@ Pose rage(float clock) {
     return p;
 }
 
+// Low to high: the fist rises from the hip past the chin while the body lifts off its knees.
+Pose uppercut(float t, bool left) {
+    Pose p = guard();
+    const float rise = hump(0.2f, 0.45f, 0.85f, t);
+    const float dip = hump(0.0f, 0.2f, 0.4f, t);
+    Pose::Limb& arm = left ? p.leftArm : p.rightArm;
+    arm.pitch = mix(0.3f, 2.6f, rise);
+    arm.bend = mix(1.6f, 0.9f, rise);
+    p.rootDrop = 0.05f + 0.2f * dip - 0.08f * rise;
+    p.spinePitch = 0.2f * dip - 0.25f * rise;
+    p.headPitch = -0.2f * rise;
+    p.spineYaw = (left ? -1.0f : 1.0f) * 0.3f * rise;
+    return p;
+}
+
+// A full turn on the standing leg with the other swept out at hip height.
+Pose spinKick(float t, bool left) {
+    Pose p = guard();
+    const float sweep = hump(0.15f, 0.5f, 0.9f, t);
+    p.rootYaw = (left ? -1.0f : 1.0f) * 2 * kPi * smooth(0.05f, 0.85f, t);
+    Pose::Limb& leg = left ? p.leftLeg : p.rightLeg;
+    leg.pitch = 0.4f * sweep;
+    leg.roll = 1.4f * sweep;
+    leg.bend = 0.1f;
+    p.leftArm.roll = p.rightArm.roll = 0.15f + 1.0f * sweep;
+    p.rootRoll = (left ? 0.2f : -0.2f) * sweep;
+    return p;
+}
+
+// Both fists raised overhead, then brought down together as the body drops to a crouch.
+Pose slam(float t) {
+    Pose p;
+    const float raise = smooth(0.0f, 0.35f, t);
+    const float strike = smooth(0.35f, 0.55f, t) * (1.0f - smooth(0.8f, 1.0f, t));
+    const float armPitch = mix(0.2f, 3.0f, raise) - 2.0f * strike;
+    p.leftArm = {armPitch, 0.2f, 0.4f};
+    p.rightArm = {armPitch, 0.2f, 0.4f};
+    p.spinePitch = -0.2f * raise * (1 - strike) + 0.7f * strike;
+    p.rootDrop = 0.35f * strike;
+    p.leftLeg = {1.0f * strike + 0.2f, 0.25f, 1.6f * strike + 0.2f};
+    p.rightLeg = {0.8f * strike, 0.25f, 1.4f * strike + 0.2f};
+    p.headPitch = 0.3f * strike;
+    return p;
+}
+
+// Punches from alternate fists, four to the second.
+Pose flurry(float t, float clock) {
+    const float cycle = std::fmod(t * 4.0f, 1.0f);
+    const bool left = static_cast<int>(t * 4.0f) % 2 == 0;
+    Pose p = punch(cycle, left);
+    p.rootDrop = 0.1f + 0.02f * std::sin(clock * 20.0f);
+    p.spinePitch += 0.1f;
+    return p;
+}
+
 Pose stunned() {
     Pose p;
     p.leftArm = {0.5f, 0.4f, 0.2f};
@@ -237,6 +292,7 @@ Pose Pose::blend(const Pose& a, const Pose& b, float t) {
     p.spineYaw = mix(a.spineYaw, b.spineYaw, t);
     p.headPitch = mix(a.headPitch, b.headPitch, t);
     p.headYaw = mix(a.headYaw, b.headYaw, t);
+    p.rootYaw = mixAngle(a.rootYaw, b.rootYaw, t);
     p.leftArm = mixLimb(a.leftArm, b.leftArm, t);
     p.rightArm = mixLimb(a.rightArm, b.rightArm, t);
     p.leftLeg = mixLimb(a.leftLeg, b.leftLeg, t);
@@ -252,8 +308,13 @@ Action classify(std::string_view stateName) {
     // The narrowest words first: "DeathHit" is a death, "JumpAttack" an attack, "RunJump" a jump.
     if (has(s, {"death", "die", "dead", "ragdoll"})) return Action::Death;
     if (has(s, {"hit", "react", "damage", "stagger", "hurt", "recoil"})) return Action::Hit;
+    // The heavier blows before the plain punch and kick they would otherwise read as.
+    if (has(s, {"uppercut"})) return Action::Uppercut;
+    if (has(s, {"spin", "roundhouse"})) return Action::SpinKick;
+    if (has(s, {"slam", "smash", "stomp"})) return Action::Slam;
+    if (has(s, {"flurry", "barrage"})) return Action::Flurry;
     if (has(s, {"kick"})) return Action::Kick;
-    if (has(s, {"punch", "attack", "combo", "jab", "hook", "uppercut", "strike", "melee", "slam", "smash"})) return Action::Punch;
+    if (has(s, {"punch", "attack", "combo", "jab", "hook", "strike", "melee"})) return Action::Punch;
     if (has(s, {"climb", "wall", "ledge"})) return Action::Climb;
     if (has(s, {"fall", "drop"})) return Action::Fall;
     if (has(s, {"swing"})) return Action::Swing;
@@ -303,13 +364,18 @@ Pose of(Action action, float t, float phase, float clock, int side) {
     case Action::Block: return guard();
     case Action::Rage: return rage(clock);
     case Action::Stunned: return stunned();
+    case Action::Uppercut: return uppercut(t, left);
+    case Action::SpinKick: return spinKick(t, left);
+    case Action::Slam: return slam(t);
+    case Action::Flurry: return flurry(t, clock);
     }
     return idle(clock);
 }
 
 const char* name(Action action) {
     constexpr const char* names[] = {"idle", "walk", "run", "jump", "fall", "land", "fly", "punch", "kick", "hit",
-                                     "death", "climb", "swing", "aim", "roll", "crouch", "block", "rage", "stunned"};
+                                     "death", "climb", "swing", "aim", "roll", "crouch", "block", "rage", "stunned",
+                                     "uppercut", "spinkick", "slam", "flurry"};
     const auto i = static_cast<size_t>(action);
     return i < std::size(names) ? names[i] : "idle";
 }

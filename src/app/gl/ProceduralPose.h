@@ -5,7 +5,9 @@ namespace sky::app {
 
 // What a character is doing, read from its animator's current state name.
 enum class Action {
-    Idle, Walk, Run, Jump, Fall, Land, Fly, Punch, Kick, Hit, Death, Climb, Swing, Aim, Roll, Crouch, Block, Rage, Stunned
+    Idle, Walk, Run, Jump, Fall, Land, Fly, Punch, Kick, Hit, Death, Climb, Swing, Aim, Roll, Crouch, Block, Rage, Stunned,
+    // The hero's heavier combo and rage blows.
+    Uppercut, SpinKick, Slam, Flurry
 };
 
 // Joint angles of the primitive figure, radians. Arms and legs start hanging straight down;
@@ -18,6 +20,7 @@ struct Pose {
     float rootDrop = 0;    // metres the pelvis sinks (or rises, negative)
     float rootPitch = 0;   // whole body about the pelvis: forward positive
     float rootRoll = 0;
+    float rootYaw = 0;     // whole body about the vertical: a spin
     float spinePitch = 0, spineYaw = 0;
     float headPitch = 0, headYaw = 0;
     Limb leftArm, rightArm, leftLeg, rightLeg;

@@ -148,10 +148,23 @@ void SceneCollector::warnWithoutCamera(const Scene& scene, const RenderFrame& fr
     log::warn("scene " + scene.name() + " has no main camera; drawing its world from a default view");
 }
 
+namespace {
+
+// Every camera draws the whole screen, so the one drawn last is what shows: the main camera, or an
+// active camera of a higher depth over it (a cut-in such as the hero's rage camera).
+ViewCamera* viewingCamera(Scene& scene) {
+    ViewCamera* best = ViewCamera::main(scene);
+    for (ViewCamera* c : scene.findObjectsOfType<ViewCamera>())
+        if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    return best;
+}
+
+} // namespace
+
 void SceneCollector::camera(Scene& scene, RenderFrame& frame) {
     const float aspect = static_cast<float>(ScreenMetrics::width()) / static_cast<float>(std::max(1, ScreenMetrics::height()));
     drawnWithoutCamera_ = false;
-    if (ViewCamera* cam = ViewCamera::main(scene)) {
+    if (ViewCamera* cam = viewingCamera(scene)) {
         frame.view = cam->viewMatrix();
         frame.projection = cam->projectionMatrix();
         frame.cameraPosition = cam->transform().position();

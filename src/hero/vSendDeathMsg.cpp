@@ -1,0 +1,7 @@
+#include "hero/vSendDeathMsg.h"
+
+#include "platform/Entity.h"
+
+SKY_METHODS(vSendDeathMsg) { m.add("SendDeathMSG", &vSendDeathMsg::SendDeathMSG); }
+
+void vSendDeathMsg::SendDeathMSG() { entity().sendMessageUpwards(MSG); }
