@@ -95,7 +95,7 @@ int UiRenderer::iconFor(std::string_view sprite) {
         const char* word;
         int icon;
     };
-    static constexpr Word kWords[] = {{"attackbutton", 5}, {"attack2", 7}, {"attack1", 6}, {"reload", 11}, {"switch", 10}, {"swing", 2},
+    static constexpr Word kWords[] = {{"attackbutton", 5}, {"action", 5}, {"attack2", 7}, {"attack1", 6}, {"reload", 11}, {"switch", 10}, {"swing", 2},
                                       {"climb", 3},   {"punch", 5},   {"pause", 9},   {"mode", 10},   {"jump", 4},
                                       {"rage", 8},    {"dash", 12},   {"web", 1},     {"hit", 5},     {"attack", 6}};
     const std::string l = lower(sprite);
@@ -295,25 +295,33 @@ void UiRenderer::drawUnderlay(const UiImage& image, const UiPainter::Element& e,
         }
         return;
     }
-    if (image.kind != ImageKind::Filled || !containsWord(image.sprite, {"bar", "health", "rage", "meter"})) return;
-    // Bars: a dark outlined track under the fill, and a warm glow round a full rage bar.
+    if (image.kind == ImageKind::Filled || !containsWord(image.sprite, {"bar", "health", "meter"})) return;
+    // A bar's track: outlined in dark so it reads on any background, glowing amber round a full
+    // rage bar.
     const float edge = std::max(2.0f, 2.5f * scale);
     under.rect = {e.rect.x - edge, e.rect.y - edge, e.rect.width + 2 * edge, e.rect.height + 2 * edge};
     under.cornerRadius = e.cornerRadius + edge;
-    if (image.fillAmount() >= 1 && containsWord(image.sprite, {"rage"})) {
+    if (containsWord(image.sprite, {"rage"}) && hasFullFill(image)) {
         const double t = clock().unscaledTime();
-        const float pulse = 0.55f + 0.25f * static_cast<float>(std::sin(t * 6.0));
+        const float pulse = 0.6f + 0.25f * static_cast<float>(std::sin(t * 6.0));
         UiPainter::Element glow = under;
         glow.color = theme.palette.warning;
-        glow.color.a = pulse * e.color.a;
-        const float margin = UiTheme::kSkinMargin * scale;
+        glow.color.a = pulse;
+        const float margin = UiTheme::kSkinMargin * scale * 1.5f;
         glow.rect = {under.rect.x - margin, under.rect.y - margin, under.rect.width + 2 * margin, under.rect.height + 2 * margin};
         painter_.sliced(glow, NineSlice::layout(glow.rect, Vec2{UiTheme::kSkinSize}, SpriteAtlas::border(UiTheme::kPanelSprite), scale));
     }
-    under.shape = UiShape::Panel;
     under.color = theme.palette.outline;
-    under.color.a *= e.color.a;
+    under.color.a = std::max(under.color.a * e.color.a, 0.6f);
     painter_.element(under);
+}
+
+bool UiRenderer::hasFullFill(const UiImage& track) {
+    for (const Transform* child : track.transform().children()) {
+        const auto* fill = child->entity().getComponent<UiImage>();
+        if (fill && fill->visible() && fill->kind == ImageKind::Filled && fill->fillAmount() >= 1) return true;
+    }
+    return false;
 }
 
 bool UiRenderer::isStickThumb(const UiImage& image) {

@@ -63,6 +63,7 @@ private:
     // What goes under an image: shadows, a bar's outlined track, a full rage bar's glow.
     void drawUnderlay(const UiImage& image, const UiPainter::Element& e, const SpriteStyle& style);
     static bool isStickThumb(const UiImage& image);
+    static bool hasFullFill(const UiImage& track);
     void drawFocusFrame(const UiSelectable& focused);
     UiPainter::Element elementFor(const UiGraphic& g) const;
 
