@@ -9,6 +9,7 @@
 #include "content/GameLayers.h"
 #include "content/HudButtons.h"
 #include "hero/ActivateWeapon.h"
+#include "hero/LaserSightAim.h"
 #include "hero/ModeSwitcher.h"
 #include "hero/ShowLaserOnAimOnly.h"
 #include "hero/ShowWeapon.h"
@@ -101,16 +102,17 @@ sky::kit::RangedWeapon& gun(Entity& grip, const GunPlan& plan) {
     action.actionName = std::string("Equip") + plan.name;
     action.weaponToEquip = &weapon;
 
-    // Along the barrel, out to the gun's reach.
+    // From the muzzle out to where the shots go.
     Entity& laser = child(muzzle, "Laser", {0, 0, 0});
     auto& line = laser.addComponent<sky::LineDrawer>();
     line.useWorldSpace = false;
-    line.startWidth = 0.02f;
-    line.endWidth = 0.02f;
+    line.startWidth = 0.04f;
+    line.endWidth = 0.03f;
     line.startColor = Color{1, 0.1f, 0.1f, 0.9f};
     line.endColor = Color{1, 0.1f, 0.1f, 0.2f};
     line.setSharedMaterial(look("LaserSight", Color::white(), "Transparent"));
     line.setPositions({Vec3(0), Vec3(0, 0, weapon.range)});
+    laser.addComponent<LaserSightAim>().range = weapon.range;
     e.addComponent<ShowLaserOnAimOnly>().laser = &laser;
     return weapon;
 }

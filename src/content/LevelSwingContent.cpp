@@ -103,7 +103,7 @@ void environments(sky::Scene& scene) {
                        {"RoofBridge", {0, 28, 0}, {4, 1.5f, 70}}});
     }
     if (Entity* harbour = found(scene, "Environment/Harbour")) {
-        hooks(*harbour, {{"HarbourCrane", {15, 26, 0}, {80, 1.2f, 3}}, {"PierGantry", {0, 25, 30}, {4, 1.5f, 50}}});
+        hooks(*harbour, {{"HarbourCrane", {15, 26, -8}, {80, 1.2f, 3}}, {"PierGantry", {0, 25, 25}, {4, 1.5f, 64}}});
     }
 }
 
