@@ -39,6 +39,12 @@ void LockOn_Target::start() {
     anim = entity().getComponent<sky::Animator>();
 }
 
+void LockOn_Target::VadoAwake() {
+    isVadoAlive = true;
+    if (vadoTarget) return;
+    if (sky::Entity* brute = scene().findWithTag("Vado")) vadoTarget = &brute->transform();
+}
+
 void LockOn_Target::onDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -28,7 +28,7 @@ public:
     bool LockTarget = true;
     sky::Ref<sky::Animator> anim;
     // The brute, the target while isVadoAlive; the scene binds VadoAwake and VadoDied to its
-    // appearance and death.
+    // appearance and death. Unset, VadoAwake takes the object tagged "Vado".
     sky::Ref<sky::Transform> vadoTarget;
     bool isVadoAlive = false;
 
@@ -36,7 +36,7 @@ public:
     void fixedUpdate() override;
     void onDestroy() override;
 
-    void VadoAwake() { isVadoAlive = true; }
+    void VadoAwake();
     void VadoDied() { isVadoAlive = false; }
     // The first candidate after one pruning-or-sorting pass, or none; writes "MoveSet_ID".
     sky::Transform* GetTargetTransform();

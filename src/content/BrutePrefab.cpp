@@ -1,0 +1,60 @@
+#include "content/BrutePrefab.h"
+
+#include "combat/LockOn_Target.h"
+#include "content/BrawlerPrefab.h"
+#include "content/BruteAnimator.h"
+#include "enemies/Enemy.h"
+#include "enemies/ThrowStones.h"
+#include "enemies/VadoJumpAttack.h"
+#include "enemies/VadoTransformer.h"
+#include "platform/Entity.h"
+#include "platform/Scene.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/RenderMaterial.h"
+
+namespace content {
+
+namespace {
+
+using sky::Entity;
+
+constexpr float kScale = 1.5f;
+
+Entity& landingDust(sky::Scene& scene) {
+    Entity& dust = scene.createTemplate("BruteLandingDust");
+    auto look = std::make_shared<sky::RenderMaterial>("BruteDust", "Transparent");
+    look->setColor(sky::Color{0.55f, 0.5f, 0.42f, 0.5f});
+    dust.transform().setLocalScale({5, 0.2f, 5});
+    dust.addComponent<sky::MeshDrawer>(sky::MeshKind::Cylinder, std::move(look));
+    return dust;
+}
+
+} // namespace
+
+Entity& buildBrute(sky::Scene& scene, std::string name, const sky::Vec3& position, Entity* rock, sky::Transform* parent) {
+    Entity& brute = buildBrawler(scene, std::move(name), position, {}, rock, parent);
+    brute.tag = "Vado";
+    brute.transform().setLocalScale(sky::Vec3(kScale));
+    brute.getComponent<sky::Animator>()->setController(bruteAnimator());
+    if (auto* stones = brute.getComponent<ThrowStones>(); stones && stones->guide) stones->guide->entity().tag = ThrowStones::kHoldPointTag;
+    auto& jump = brute.addComponent<VadoJumpAttack>();
+    jump.jumpParticles = &landingDust(scene);
+    jump.damage = sky::kit::DamageRecord(25);
+    jump.damage.reactionId = 3;
+    brute.setActive(false);
+    return brute;
+}
+
+void makeTransformer(Entity& fighter, Entity& brute) {
+    auto& t = fighter.addComponent<VadoTransformer>();
+    t.vado = &brute;
+    Entity* hero = fighter.scene().findWithTag("Player");
+    auto* lock = hero ? hero->getComponent<LockOn_Target>() : nullptr;
+    if (!lock) return;
+    lock->vadoTarget = &brute.transform();
+    t.onVadoAwake.bind(*lock, &LockOn_Target::VadoAwake);
+    if (auto* e = brute.getComponent<Enemy>()) e->onDeath.bind(*lock, &LockOn_Target::VadoDied);
+}
+
+} // namespace content
