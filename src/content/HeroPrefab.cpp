@@ -156,6 +156,7 @@ CombatHud buildCombatControls(Entity& canvas) {
     auto& bar = sky::UiBuilder::image(canvas, "RageBar", {-470, 230}, {300, 24}, Color{0, 0, 0, 0.55f});
     pinNear(bar.entity(), kTopLeft, {-470, 230}, {300, 24});
     bar.raycastTarget = false;
+    bar.sprite = "rage_bar";
     auto& full = rageFill(bar.entity(), "Rage1", Color{1, 0.35f, 0.1f, 1});
     full.entity().addComponent<sky::LegacyClipPlayer>().addClip(ShowRage::kPulseClip, 0.25f);
     auto& over = rageFill(bar.entity(), "Rage2", Color{1, 0.9f, 0.25f, 1});

@@ -188,7 +188,7 @@ ModeGroups combatGroups(Entity& hud, Entity& hero) {
     Entity& melee = sky::UiBuilder::fill(combat, "MeleeControls");
     for (const char* name : {"ActionButton", "Attack1", "Attack2", "InnerRage", "RageButton"}) moveUnder(hud, name, melee);
     // The kit's strong attack (a heavy kick).
-    roundButton(melee, "Combat2", {140, -130}, 90, Color{1, 0.5f, 0.2f, 0.55f}, "HEAVY").buttonName = "HeavyAttack";
+    roundButton(melee, "Combat2", {140, -130}, 90, Color{1, 0.5f, 0.2f, 0.55f}, "HEAVY", "").buttonName = "HeavyAttack";
     Entity& shooter = sky::UiBuilder::fill(combat, "ShooterControls");
     return {&combat, &melee, &shooter, &pad};
 }
@@ -196,13 +196,13 @@ ModeGroups combatGroups(Entity& hud, Entity& hero) {
 void shooterButtons(Entity& group, Entity& hero) {
     auto& aim = *hero.getComponent<vCoverShooterInput>();
     // The kit fires while "Shoot" is held; the press also starts the aim.
-    auto& shoot = roundButton(group, "Shoot", {385, -265}, 130, Color{1, 0.25f, 0.25f, 0.6f}, "FIRE");
+    auto& shoot = roundButton(group, "Shoot", {385, -265}, 130, Color{1, 0.25f, 0.25f, 0.6f}, "FIRE", "");
     shoot.buttonName = "Shoot";
     shoot.onPressed.bind(aim, &vCoverShooterInput::GetInShootMode);
-    roundButton(group, "Aim", {250, -300}, 96, Color{0.9f, 0.9f, 0.9f, 0.5f}, "AIM").onPressed.bind(aim, &vCoverShooterInput::GetInShootMode);
+    roundButton(group, "Aim", {250, -300}, 96, Color{0.9f, 0.9f, 0.9f, 0.5f}, "AIM", "").onPressed.bind(aim, &vCoverShooterInput::GetInShootMode);
     roundClickButton(group, "Reload", {140, -250}, 96, Color{0.6f, 0.8f, 1, 0.5f}, "RELOAD")
         .onClick.bindFunction(onSwitcher(hero, &vWeaponSwitcher::Reload));
-    roundClickButton(group, "NextWeapon", {140, -130}, 90, Color{0.7f, 1, 0.6f, 0.5f}, "NEXT")
+    roundClickButton(group, "NextWeapon", {140, -130}, 90, Color{0.7f, 1, 0.6f, 0.5f}, "NEXT", "switch")
         .onClick.bindFunction(onSwitcher(hero, &vWeaponSwitcher::ChangeWeaponButtonClick));
 }
 

@@ -1,5 +1,7 @@
 #include "content/HudButtons.h"
 
+#include <string>
+
 #include "platform/Entity.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiButton.h"
@@ -21,23 +23,33 @@ void pinNear(Entity& e, Vec2 corner, Vec2 centre, Vec2 size) {
 }
 
 namespace {
-sky::UiImage& roundImage(Entity& parent, const char* name, Vec2 at, float size, Color color, const char* label) {
+sky::UiImage& roundImage(Entity& parent, const char* name, Vec2 at, float size, Color color, const char* label, const char* icon) {
     auto& image = sky::UiBuilder::image(parent, name, at, {size, size}, color);
     pinNear(image.entity(), kBottomRight, at, {size, size});
-    image.sprite = "round_button";
-    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, 0}, {size, size * 0.4f}, label, static_cast<int>(size * 0.2f));
+    const bool plain = icon && !*icon;
+    if (plain) {
+        image.sprite = "round_button";
+        auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, 0}, {size, size * 0.4f}, label, static_cast<int>(size * 0.2f));
+        word.raycastTarget = false;
+        word.bold = true;
+        return image;
+    }
+    // The icon drawn on it follows the action in its name; the word sits small below it.
+    image.sprite = std::string("icon_") + (icon ? icon : name);
+    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, -size * 0.34f}, {size, size * 0.2f}, label,
+                                      static_cast<int>(size * 0.11f));
     word.raycastTarget = false;
     word.bold = true;
     return image;
 }
 } // namespace
 
-sky::VirtualButton& roundButton(Entity& parent, const char* name, Vec2 at, float size, Color color, const char* label) {
-    return roundImage(parent, name, at, size, color, label).entity().addComponent<sky::VirtualButton>();
+sky::VirtualButton& roundButton(Entity& parent, const char* name, Vec2 at, float size, Color color, const char* label, const char* icon) {
+    return roundImage(parent, name, at, size, color, label, icon).entity().addComponent<sky::VirtualButton>();
 }
 
-sky::UiButton& roundClickButton(Entity& parent, const char* name, Vec2 at, float size, Color color, const char* label) {
-    auto& image = roundImage(parent, name, at, size, color, label);
+sky::UiButton& roundClickButton(Entity& parent, const char* name, Vec2 at, float size, Color color, const char* label, const char* icon) {
+    auto& image = roundImage(parent, name, at, size, color, label, icon);
     auto& button = image.entity().addComponent<sky::UiButton>();
     button.targetGraphic = sky::Ref<sky::UiGraphic>(&image);
     return button;

@@ -17,11 +17,14 @@ inline constexpr sky::Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}
 // every other shape of screen.
 void pinNear(sky::Entity& e, sky::Vec2 corner, sky::Vec2 centre, sky::Vec2 size);
 
-// A round on-screen button with a word on it, pressed like a held virtual button; in the
-// bottom-right corner with the other buttons.
-sky::VirtualButton& roundButton(sky::Entity& parent, const char* name, sky::Vec2 at, float size, sky::Color color, const char* label);
+// A round on-screen button with an icon and a small word under it, pressed like a held virtual
+// button; in the bottom-right corner with the other buttons. The icon is the one for `icon`
+// (the button's name when null); an empty `icon` gives a plain button with a large word.
+sky::VirtualButton& roundButton(sky::Entity& parent, const char* name, sky::Vec2 at, float size, sky::Color color, const char* label,
+                                const char* icon = nullptr);
 
-// A round on-screen button that clicks (press and release on it), with a word on it.
-sky::UiButton& roundClickButton(sky::Entity& parent, const char* name, sky::Vec2 at, float size, sky::Color color, const char* label);
+// The same, clicked (pressed and released on it).
+sky::UiButton& roundClickButton(sky::Entity& parent, const char* name, sky::Vec2 at, float size, sky::Color color, const char* label,
+                                const char* icon = nullptr);
 
 } // namespace content
