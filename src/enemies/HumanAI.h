@@ -21,7 +21,7 @@ class SoundSource;
 class AI_SphereSensor;
 
 // A human on the navigation mesh: a civilian who flees or surrenders, or a gunman who patrols,
-// chases and shoots. A main loop runs one timed routine per state, waits a frame and picks again.
+// chases and shoots (a cover-fire gunman runs CoverFireMachine instead). A main loop runs one timed routine per state, waits a frame and picks again.
 // It moves only through its navigation agent, shows its state only through animator bools, and
 // reports death and arrest only through OnDeath and OnArrest.
 class HumanAI : public sky::Behaviour, public WebBullet::Damageable, public sky::kit::DamageReceiver {
