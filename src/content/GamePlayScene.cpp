@@ -40,6 +40,8 @@
 #include "content/BrawlerPrefab.h"
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
+#include "content/HeroSwingWiring.h"
+#include "content/LevelSwingContent.h"
 #include "content/LevelEnemies.h"
 #include "content/SandboxScene.h"
 #include "content/StonePrefab.h"
@@ -549,6 +551,8 @@ void buildGamePlay(Scene& scene) {
     if (auto* controller = hero.hero->getComponent<sky::kit::HeroController>())
         controller->onDead.bind(levels, &GameLevels::PlayerDead);
     gm.ReviveCallBack.bind(levels, &GameLevels::PlayerRevived);
+    addHudModes(*hero.controls);
+    addLevelSwingContent(scene);
 }
 
 } // namespace content

@@ -6,13 +6,13 @@
 #include "combat/LoseRage.h"
 #include "combat/MoveManager.h"
 #include "combat/ResetAttack.h"
+#include "content/HeroSwingWiring.h"
 #include "content/HideRageOnExit.h"
 #include "content/StopRootMotionOnExit.h"
+#include "content/SwingStates.h"
 #include "hero/ChangeCamStateOnEnd.h"
 #include "hero/ChangeCamStateOnStart.h"
 #include "hero/UseAnimIK.h"
-#include "hero/mWebBehaviour.h"
-#include "hero/vWebRenderCalling.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/character/AttackStateHook.h"
 
@@ -27,8 +27,11 @@ using sky::kit::AttackStateHook;
 // States the hero stands or moves in on the ground: where jumps, attacks and climbs start.
 const std::vector<std::string> kGroundStates{"Idle", "Walk", "Run", "Land"};
 // Every state a climb may start from (a zip or a swing ends on a wall too).
-const std::vector<std::string> kClimbEntries{"Idle", "Walk", "Run", "Land", "Jump", "Fall", "WebShoot", "ZipShoot", "ZipFly",
-                                             "Swing", "SwingRelease", "SwingFall"};
+const std::vector<std::string> kClimbEntries = [] {
+    std::vector<std::string> s{"Idle", "Walk", "Run", "Land", "Jump", "Fall", "WebShoot", "ZipShoot", "ZipFly"};
+    s.insert(s.end(), swingStateNames().begin(), swingStateNames().end());
+    return s;
+}();
 
 // Where a rage set may start: on the ground, in any blow or in a hit reaction.
 const std::vector<std::string> kRageEntries{"Idle", "Walk", "Run", "Land", "Punch_Jab", "Punch_Cross", "Kick_Round",
@@ -247,22 +250,7 @@ void webAndSwing(AnimatorController& c) {
     c.addTransition("ZipShoot", "Fall").whenFalse("isFlying").withPriority(1);
     c.addTransition("ZipFly", "Fall").whenFalse("isFlying").withPriority(1);
 
-    // The swing arc: up and forward, then the release; the release's end is where the game ends
-    // the swing ("ExitSwing" on the hero's swing manager). The web is cast early in the arc and
-    // follows the hand through the release, which drops it.
-    auto& arc = c.addState("Swing", 1.2f).withRootMotion({0, 3, 12});
-    arc.addHook<vWebRenderCalling>().timeFrame = 0.05f;
-    auto& release = c.addState("SwingRelease", 0.6f).withRootMotion({0, -2, 10});
-    release.addEvent(0.95f, "ExitSwing");
-    release.addHook<mWebBehaviour>();
-    c.addState("SwingFall", 0.8f, true);
-    c.addAnyStateTransition("Swing").whenTrigger("doSwing").whenFalse("isDead").withPriority(35);
-    c.addTransition("Swing", "SwingRelease").atExitTime(1.0f);
-    c.addTransition("Swing", "Fall").whenFalse("Swing").whenFalse("isClimbing");
-    c.addTransition("SwingRelease", "SwingFall").whenTrue("FallingFromSwing").atExitTime(1.0f);
-    c.addTransition("SwingRelease", "Fall").atExitTime(1.0f);
-    c.addTransition("SwingFall", "Land").whenTrue("IsGrounded");
-    c.addTransition("SwingFall", "Fall").whenFalse("FallingFromSwing");
+    addSwingStates(c);
 }
 
 void climbing(AnimatorController& c) {
@@ -318,6 +306,7 @@ std::shared_ptr<sky::AnimatorController> makeHeroAnimator() {
     parameters(*c);
     locomotion(*c);
     melee(*c);
+    addMeleePropHooks(*c);
     reactions(*c);
     webAndSwing(*c);
     climbing(*c);

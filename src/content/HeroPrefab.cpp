@@ -13,6 +13,8 @@
 #include "combat/ShowRage.h"
 #include "content/GameLayers.h"
 #include "content/HeroAnimator.h"
+#include "content/HeroSwingWiring.h"
+#include "content/HudButtons.h"
 #include "hero/IKControl.h"
 #include "hero/ManageCameraStates.h"
 #include "hero/WebBullet.h"
@@ -106,31 +108,6 @@ Entity& buildCamera(sky::Scene& scene, Entity& hero) {
     return camera;
 }
 
-// Pins an element to a corner of the canvas (0,0 bottom-left .. 1,1 top-right) where, on the
-// 1280x720 reference screen, its centre lies at `centre` from the screen's middle: it keeps that
-// place at 16:9 and keeps its corner on every other shape of screen.
-void pinNear(Entity& e, Vec2 corner, Vec2 centre, Vec2 size) {
-    const Vec2 reference{1280, 720};
-    const Vec2 offset = centre + reference * 0.5f - (Vec2(0.5f) - corner) * size - corner * reference;
-    e.getComponent<sky::UiRect>()->pin(corner, offset, size);
-}
-
-constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1};
-
-// A round on-screen button with a word on it, pressed like a held virtual button; in the
-// bottom-right corner with the other buttons.
-sky::VirtualButton& roundButton(Entity& canvas, const char* name, Vec2 at, float size, Color color, const char* label) {
-    auto& image = sky::UiBuilder::image(canvas, name, at, {size, size}, color);
-    pinNear(image.entity(), kBottomRight, at, {size, size});
-    // The icon drawn on it follows the action in its name; the word sits small below it.
-    image.sprite = std::string("icon_") + name;
-    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, -size * 0.34f}, {size, size * 0.2f}, label,
-                                      static_cast<int>(size * 0.11f));
-    word.raycastTarget = false;
-    word.bold = true;
-    return image.entity().addComponent<sky::VirtualButton>();
-}
-
 // The web aim's crosshair at the screen centre, where the aim ray goes; hidden until aim starts.
 Entity& buildCrosshair(Entity& canvas) {
     auto& crosshair = sky::UiBuilder::image(canvas, "Crosshair", {0, 0}, {64, 64}, Color::white());
@@ -138,20 +115,6 @@ Entity& buildCrosshair(Entity& canvas) {
     crosshair.raycastTarget = false;
     crosshair.entity().setActive(false);
     return crosshair.entity();
-}
-
-// A round on-screen button that clicks (press and release on it), with a word on it.
-sky::UiButton& roundClickButton(Entity& canvas, const char* name, Vec2 at, float size, Color color, const char* label) {
-    auto& image = sky::UiBuilder::image(canvas, name, at, {size, size}, color);
-    pinNear(image.entity(), kBottomRight, at, {size, size});
-    image.sprite = std::string("icon_") + name;
-    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, -size * 0.34f}, {size, size * 0.2f}, label,
-                                      static_cast<int>(size * 0.11f));
-    word.raycastTarget = false;
-    word.bold = true;
-    auto& button = image.entity().addComponent<sky::UiButton>();
-    button.targetGraphic = sky::Ref<sky::UiGraphic>(&image);
-    return button;
 }
 
 struct CombatHud {
@@ -246,7 +209,6 @@ Controls buildControls(sky::Scene& scene) {
     roundButton(canvas, "Jump", {540, -230}, 130, Color{1, 1, 1, 0.4f}, "JUMP").buttonName = "Jump";
     auto& web = roundButton(canvas, "WebShoot", {555, -75}, 116, Color{0.3f, 0.9f, 0.85f, 0.5f}, "WEB");
     auto& climb = roundButton(canvas, "Climb", {420, -120}, 110, Color{0.95f, 0.65f, 0.3f, 0.5f}, "CLIMB");
-    // Swinging comes with its own manager; until then the button only holds the virtual "Swing".
     roundButton(canvas, "Swing", {285, -170}, 110, Color{0.5f, 0.6f, 1, 0.5f}, "SWING").buttonName = "Swing";
     const CombatHud combat = buildCombatControls(canvas);
     return {&canvas, &crosshair, &web, &climb, combat};
@@ -514,6 +476,7 @@ HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
     controls.web->onPressed.bind(*hero.getComponent<vWebShooter>(), &vWebShooter::OnWebButtonDown);
     controls.climb->onPressed.bind(*hero.getComponent<vClimbManager>(), &vClimbManager::OnClimbButton);
     addCombat(hero, controls.combat);
+    addSwingAndWeapons(hero, *controls.canvas);
     return {&hero, &camera, controls.canvas};
 }
 

@@ -1,5 +1,8 @@
 #include "hero/VSwingManager.h"
 
+#include <cmath>
+#include <string>
+
 #include "combat/LockOn_Target.h"
 #include "hero/vWebRenderer.h"
 #include "hero/vWebShooter.h"
@@ -97,6 +100,10 @@ void VSwingManager::ExitSwingToClimb() {
 }
 
 void VSwingManager::ExitSwing() {
+    // Where each swing lets go: how far a run of swings carried the hero.
+    const sky::Vec3 at = transform().position();
+    sky::log::debug("Swing ended at " + std::to_string(static_cast<int>(std::lround(at.x))) + " " +
+                    std::to_string(static_cast<int>(std::lround(at.y))) + " " + std::to_string(static_cast<int>(std::lround(at.z))));
     isSwinging = false;
     if (sky::Animator* a = animator.get()) {
         a->setBool("Swing", false);

@@ -8,6 +8,7 @@
 #include "content/GameLayers.h"
 #include "content/Scenes.h"
 #include "hero/WebBullet.h"
+#include "hero/ZazavoUIManager.h"
 #include "hero/vClimbManager.h"
 #include "hero/vWebShooter.h"
 #include "level/GameManager.h"
@@ -78,8 +79,9 @@ protected:
 
 TEST_F(HeroContentTest, TheMovementButtonsShowAndReachTheirAbilities) {
     play(3);
-    for (const char* name : {"Swing", "Climb", "WebShoot", "Jump"})
+    for (const char* name : {"Swing", "WebShoot", "Jump"})
         EXPECT_TRUE(find(std::string("PlayerControls/HUD/") + name).activeInHierarchy()) << name;
+    EXPECT_FALSE(find("PlayerControls/HUD/Climb").activeInHierarchy()) << "no wall in front of the start";
 
     ASSERT_NE(vWebShooter::instance, nullptr);
     EXPECT_FALSE(find("PlayerControls/HUD/Crosshair").activeSelf()) << "no crosshair before aim";
@@ -100,8 +102,11 @@ TEST_F(HeroContentTest, TheMovementButtonsShowAndReachTheirAbilities) {
 
     // The climb button starts a climb only where one is available, and lets go of it.
     ASSERT_NE(vClimbManager::instance, nullptr);
-    tap("PlayerControls/HUD/Climb");
+    vClimbManager::instance->OnClimbButton();
     EXPECT_FALSE(vClimbManager::instance->climbing) << "no wall in front of the start";
+    // The climb press itself, with the layout held still (the HUD's modes have tests of their own).
+    ZazavoUIManager::instance->setEnabled(false);
+    find("PlayerControls/HUD/Climb").setActive(true);
     vClimbManager::instance->climbAvailable = true;
     tap("PlayerControls/HUD/Climb");
     EXPECT_TRUE(vClimbManager::instance->climbing);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "hero/ZazavoUIManager.h"
 #include "level/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
@@ -60,6 +61,11 @@ TEST_F(HudLayoutTest, TheHudKeepsItsCornersAndStaysOnScreenAtEveryAspect) {
         ASSERT_NE(GameManager::instance, nullptr);
         GameManager::instance->StartGame();
         skytest::runFrames(2);
+        // Every control at once: this is about where they sit, not which the HUD's mode shows.
+        ASSERT_NE(ZazavoUIManager::instance, nullptr);
+        ZazavoUIManager::instance->setEnabled(false);
+        for (const char* group : {"Climb", "CombatControls"}) engine().scene()->findAny(group)->setActive(true);
+        skytest::runFrames(1);
         const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
 
         const ScreenRect stick = rectOf("MoveStick");

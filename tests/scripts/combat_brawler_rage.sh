@@ -34,7 +34,7 @@ def check(name, tip):
     full = t.where("anim", object="Hero", parameter="RageVal", value=100.0)[0]
     assert not t.between("anim", 0, full, object="Hero", parameter="RageCombo", value=True), \
         "the rage button does nothing before the meter is full"
-    shown = t.at("show", full, object="PlayerControls/HUD/InnerRage")
+    shown = t.at("show", full, object="PlayerControls/HUD/CombatControls/MeleeControls/InnerRage")
     assert t[shown]["frame"] == t[full]["frame"]
 
     rage_start = t.at("anim", full, object="Hero", parameter="RageCombo", value=True)

@@ -32,3 +32,12 @@ class Trace:
     def where(self, kind, **fields):
         """Indices of all matching lines."""
         return [i for i, l in enumerate(self.lines) if self._matches(l, kind, fields)]
+
+    def shown(self, obj, index, initially=True):
+        """Whether obj is shown (its own active flag) after lines[:index + 1], from its show/hide
+        lines; objects built active write none until they change."""
+        state = initially
+        for l in self.lines[: index + 1]:
+            if l["type"] in ("show", "hide") and l.get("object") == obj:
+                state = l["type"] == "show"
+        return state

@@ -26,6 +26,12 @@ std::vector<InputBinding> InputBindings::defaults() {
         {"c", K::Control, "Climb", 1, "Climb"},
         {"f", K::Control, "Dash", 1, "Dash"},
         {"r", K::Control, "RageButton", 1, "Rage"},
+        // Shooter mode's controls; each shows only in its mode, so keys shared with the melee
+        // controls reach whichever is shown.
+        {"m", K::Control, "ModeToggle", 1, ""},
+        {"t", K::Control, "Reload", 1, ""},
+        {"n", K::Control, "NextWeapon", 1, ""},
+        {"mouse:right", K::Control, "Shoot", 1, ""},
         {"mouse:right", K::Control, "ActionButton", 1, "Attack"},
         {"mouse:middle", K::Control, "WebShoot", 1, "WebShoot"},
         // The face buttons and the d-pad also drive dialogs and menus, as Return, Escape and the
@@ -34,7 +40,9 @@ std::vector<InputBinding> InputBindings::defaults() {
         {"pad:a", K::Key, "return", 1, ""},
         {"pad:x", K::Control, "ActionButton", 1, "Attack"},
         {"pad:lefttrigger", K::Control, "Attack1", 1, ""},
+        {"pad:lefttrigger", K::Control, "Aim", 1, ""},
         {"pad:righttrigger", K::Control, "Attack2", 1, ""},
+        {"pad:righttrigger", K::Control, "Shoot", 1, ""},
         {"pad:rightstick", K::Control, "RageButton", 1, "Rage"},
         {"pad:b", K::Control, "Combat2", 1, "HeavyAttack"},
         {"pad:b", K::Key, "escape", 1, ""},
@@ -43,6 +51,9 @@ std::vector<InputBinding> InputBindings::defaults() {
         {"pad:rightshoulder", K::Control, "Climb", 1, "Climb"},
         {"pad:start", K::Key, "p", 1, ""},
         {"pad:back", K::Key, "escape", 1, ""},
+        {"pad:dpup", K::Control, "ModeToggle", 1, ""},
+        {"pad:dpdown", K::Control, "Reload", 1, ""},
+        {"pad:dpright", K::Control, "NextWeapon", 1, ""},
         {"pad:dpup", K::Axis, "Vertical", 1, ""},
         {"pad:dpup", K::Key, "up", 1, ""},
         {"pad:dpdown", K::Axis, "Vertical", -1, ""},
