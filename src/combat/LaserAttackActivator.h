@@ -6,8 +6,8 @@
 #include "platform/character/BrawlerAi.h"
 
 // The laser: armed 2 seconds after the boss starts; once its health is first below the threshold,
-// it opens the latest quick-time event, dashes 5 units along world x and plays its laser state,
-// whose entry (StartLaserParticle) fires the beam for 4 seconds.
+// it opens the latest quick-time event, dashes 5 units along world x, turns to the hero and plays
+// its laser state, whose entry (StartLaserParticle) fires the beam for 4 seconds along that aim.
 class LaserAttackActivator : public sky::Behaviour {
     SKY_COMPONENT(LaserAttackActivator, sky::Behaviour)
 public:

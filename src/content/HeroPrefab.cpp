@@ -11,6 +11,7 @@
 #include "combat/RageController.h"
 #include "combat/RageManager.h"
 #include "combat/ShowRage.h"
+#include "content/BossEncounters.h"
 #include "content/GameLayers.h"
 #include "content/HeroAnimator.h"
 #include "hero/IKControl.h"
@@ -510,6 +511,7 @@ HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
     controls.web->onPressed.bind(*hero.getComponent<vWebShooter>(), &vWebShooter::OnWebButtonDown);
     controls.climb->onPressed.bind(*hero.getComponent<vClimbManager>(), &vClimbManager::OnClimbButton);
     addCombat(hero, controls.combat);
+    addQuickTimeEvents(hero, *controls.canvas);
     return {&hero, &camera, controls.canvas};
 }
 

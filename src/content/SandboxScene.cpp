@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/BossEncounters.h"
 #include "content/BrawlerPrefab.h"
 #include "content/HeroPrefab.h"
 #include "content/StonePrefab.h"
@@ -194,6 +195,7 @@ void buildSandboxScene(Scene& scene) {
     const Vec3 stones[] = {{34, 0, 2}, {25, 0, -7}, {-31, 0, 5}};
     int n = 0;
     for (const Vec3& at : stones) buildLooseStone(scene, "Stone" + std::to_string(++n), at);
+    placeSandboxSpecials(scene, &rock);
     rig.hero->getComponent<sky::kit::HeroController>()->onDead.bindFunction(
         [](Entity*) { sky::log::debug("Sandbox: hero down"); });
 }
