@@ -8,6 +8,7 @@ SKY_METHODS(LaserAttackActivator) {
     m.add("setRage", &LaserAttackActivator::setRage);
     m.add("LaserAttackStart", &LaserAttackActivator::LaserAttackStart);
     m.add("StartLaserParticle", &LaserAttackActivator::StartLaserParticle);
+    m.add("FireBeam", &LaserAttackActivator::FireBeam);
     m.add("LaserAttackStop", &LaserAttackActivator::LaserAttackStop);
 }
 
@@ -39,6 +40,11 @@ void LaserAttackActivator::LaserAttackStart() {
 
 void LaserAttackActivator::StartLaserParticle() {
     if (player && !*onceAttack) transform().lookAt(player->transform());
+    invoke("FireBeam", kWindUpSeconds);
+}
+
+void LaserAttackActivator::FireBeam() {
+    if (enemyAI && enemyAI->isDead) return;
     if (laserParticle) laserParticle->setActive(true);
     invoke("LaserAttackStop", kBeamSeconds);
 }

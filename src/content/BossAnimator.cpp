@@ -11,7 +11,6 @@ namespace {
 
 // Above the thug's attacks and hit reactions, below its death and the web stun.
 constexpr int kSpecialPriority = 55;
-constexpr float kLaserChargeSeconds = 0.9f;
 
 void special(sky::AnimatorController& c, const char* state, const char* trigger, float length) {
     c.addState(state, length);
@@ -27,12 +26,7 @@ std::shared_ptr<sky::AnimatorController> makeBossAnimator() {
     c->addAnyStateTransition("SpinAttack").whenTrue("RoundRobinAttack").whenFalse("isDead").withPriority(kSpecialPriority + 1);
     c->addTransition("SpinAttack", "Idle").whenFalse("RoundRobinAttack");
     special(*c, "FreezeCast", "FreezeSpell", 1.2f);
-    // The wind-up gives the hero time to answer the prompt before the beam fires.
-    c->addState("LaserCharge", kLaserChargeSeconds);
-    c->addAnyStateTransition("LaserCharge").whenTrigger("LaserAttack").whenFalse("isDead").withPriority(kSpecialPriority);
-    c->addState("LaserAttack", 4.0f);
-    c->addTransition("LaserCharge", "LaserAttack").atExitTime(1.0f);
-    c->addTransition("LaserAttack", "Idle").atExitTime(1.0f);
+    special(*c, "LaserAttack", "LaserAttack", 4.0f);
     c->findState("LaserAttack")->addHook<LaserParticleHook>();
     special(*c, "Enraged", "Raged", 1.5f);
     c->findState("Enraged")->addHook<RageAnimParticle>();

@@ -10,6 +10,7 @@
 #include "content/StopRootMotionOnExit.h"
 #include "hero/ChangeCamStateOnEnd.h"
 #include "hero/ChangeCamStateOnStart.h"
+#include "hero/FlyRootMotion.h"
 #include "hero/UseAnimIK.h"
 #include "hero/mWebBehaviour.h"
 #include "hero/vWebRenderCalling.h"
@@ -217,8 +218,9 @@ void reactions(AnimatorController& c) {
     c.addTransition("Hit", "Idle").atExitTime(1.0f);
     c.addTransition("Hit_Recoil", "Idle").atExitTime(1.0f);
 
-    c.addState("RollLeft", 0.7f).withRootMotion({-5, 0, 0});
-    c.addState("RollRight", 0.7f).withRootMotion({5, 0, 0});
+    // The roll carries the hero: a dive out of a laser's way.
+    c.addState("RollLeft", 0.7f).withRootMotion({-5, 0, 0}).addHook<FlyRootMotion>().Action = RootAction::Enable_Disable;
+    c.addState("RollRight", 0.7f).withRootMotion({5, 0, 0}).addHook<FlyRootMotion>().Action = RootAction::Enable_Disable;
     c.addAnyStateTransition("RollLeft").whenTrigger("DiveLeft").whenFalse("isDead").withPriority(40);
     c.addAnyStateTransition("RollRight").whenTrigger("DiveRight").whenFalse("isDead").withPriority(40);
     c.addTransition("RollLeft", "Idle").atExitTime(1.0f);

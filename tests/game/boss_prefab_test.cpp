@@ -56,7 +56,7 @@ TEST_F(BossPrefabTest, EachAttackPlaysItsStateWhenItsThresholdIsCrossed) {
     };
     const Case cases[] = {{{.spin = true}, 49, "SpinAttack"},
                           {{.freeze = true}, 39, "FreezeCast"},
-                          {{.laser = true}, 19, "LaserCharge"},
+                          {{.laser = true}, 19, "LaserAttack"},
                           {{.rage = true}, 19, "Enraged"}};
     for (const Case& c : cases) {
         build(c.attacks);
