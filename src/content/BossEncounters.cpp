@@ -34,6 +34,7 @@ using sky::Vec3;
 
 // How long a fallen zombie lies before it is removed.
 constexpr float kZombieRemoveSeconds = 4;
+constexpr float kZombieStopDistance = 0.5f;
 // The ice melts this long after the freeze unless an up swipe breaks it.
 constexpr float kMeltSeconds = 4;
 
@@ -107,6 +108,8 @@ void placeBosses(Scene& scene, const SpecialsPlan& plan, sky::Transform* parent,
 // body removed a little later.
 void wireZombie(Entity& zombie, const DeathReport& report) {
     auto* behaviour = zombie.getComponent<SlowZombieBehaviour>();
+    // It stops to bite within this plus 0.8: inside the reach of the hero's fists (about 1.5 m).
+    behaviour->stoppingDistance = kZombieStopDistance;
     sky::Ref<SlowZombieBehaviour> ref(behaviour);
     const std::string name = zombie.name;
     zombie.getComponent<sky::kit::HealthPool>()->onReceiveDamage.bindFunction([ref, name](const sky::kit::DamageRecord&) {
