@@ -5,6 +5,8 @@
 #include "BenchScene.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "platform/Engine.h"
@@ -32,14 +34,31 @@ void square(Scene& s) {
         }
 }
 
-void BuildMesh200m(benchmark::State& state) {
+// The mesh cache goes to a folder of the bench's own, emptied before each bake when `cached` is off.
+void rebuildLoop(benchmark::State& state, bool cached) {
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / "skyline-navigation-bench";
+    std::filesystem::remove_all(cache);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     Scene& s = freshScene(square);
     Navigation& nav = s.system<Navigation>();
-    for (auto _ : state) benchmark::DoNotOptimize(nav.rebuild());
+    for (auto _ : state) {
+        if (!cached) {
+            state.PauseTiming();
+            std::filesystem::remove_all(cache);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(nav.rebuild());
+    }
     state.counters["tiles"] = nav.tileCount();
     state.counters["polygons"] = nav.polygonCount();
+    std::filesystem::remove_all(cache);
 }
+// A bake (and storing it in the cache).
+void BuildMesh200m(benchmark::State& state) { rebuildLoop(state, false); }
 BENCHMARK(BuildMesh200m)->Unit(benchmark::kMillisecond);
+// The same mesh read back from the cache.
+void LoadCachedMesh200m(benchmark::State& state) { rebuildLoop(state, true); }
+BENCHMARK(LoadCachedMesh200m)->Unit(benchmark::kMillisecond);
 
 // Each iteration: 100 agents on the west edge walk to the east edge (about 190 m at 3.5 m/s),
 // frames of 1/60 s until all have arrived. Reported per frame.

@@ -1,8 +1,13 @@
 #include "app/HeadlessDriver.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
-#include <sstream>
+
+#include "platform/Quoted.h"
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -17,15 +22,42 @@ constexpr int kDemoFrames = 600;
 
 } // namespace
 
+namespace {
+
+// Far beyond any hand-written script; a bigger input (a device, a runaway generator) is refused
+// before it exhausts memory.
+constexpr size_t kMaxScriptBytes = 4u << 20;
+
+std::optional<std::string> readScriptFile(const std::filesystem::path& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot read script " + sky::quoted(file.string()) + ": " + std::strerror(errno);
+    char buffer[65536];
+    std::optional<std::string> problem;
+    for (;;) {
+        const auto got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) problem = "cannot read script " + sky::quoted(file.string()) + ": " + std::strerror(errno);
+        if (got <= 0) break;
+        if (text.size() + static_cast<size_t>(got) > kMaxScriptBytes) {
+            problem = "script " + sky::quoted(file.string()) + " is larger than " +
+                      std::to_string(kMaxScriptBytes >> 20) + " MiB";
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return problem;
+}
+
+} // namespace
+
 std::optional<std::vector<ScriptCommand>> loadScript(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "skyline: cannot read script " << file << "\n";
+    std::string text;
+    if (auto problem = readScriptFile(file, text)) {
+        std::cerr << "skyline: " << *problem << "\n";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptParseResult parsed = parseScript(text.str());
+    ScriptParseResult parsed = parseScript(text);
     if (parsed.error) {
         std::cerr << "skyline: " << file.string() << ": " << parsed.error->message << "\n";
         return std::nullopt;
@@ -96,13 +128,14 @@ ScriptSetup loadRunner(const HeadlessOptions& options, const HeadlessHooks& hook
 bool prepareEngine(const HeadlessOptions& options, const HeadlessHooks& hooks) {
     Engine& e = engine();
     if (options.trace && !e.trace.open(*options.trace)) {
-        std::cerr << "skyline: cannot write trace " << *options.trace << "\n";
+        std::cerr << "skyline: cannot write trace " << options.trace->string() << " (" << e.trace.error().value_or("")
+                  << ")\n";
         return false;
     }
     e.setPreferences(std::make_unique<Preferences>(options.prefs ? *options.prefs : Preferences::defaultPath()));
     e.random.reseed(options.seed);
-    // A headless run never starts a browser; the trace still records each link.
-    ExternalLink::setLauncher([](const std::vector<std::string>&) { return true; });
+    // A headless run never starts a browser; the trace records each link as not opened.
+    ExternalLink::setLauncher([](const std::vector<std::string>&) { return false; });
     if (options.level && hooks.setLevel) hooks.setLevel(*options.level);
 
     const bool loaded = options.scene.empty() ? e.loadScene(e.sceneNameAt(0) ? 0 : -1) : e.loadScene(options.scene);
@@ -133,7 +166,11 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
         log::error("run stopped at the frame cap");
         code = kExitFrameCap;
     }
-    e.trace.close();
+    if (!e.trace.close()) {
+        std::cerr << "skyline: could not write trace " << options.trace->string() << " (" << *e.trace.error()
+                  << "); it is incomplete\n";
+        if (code == kExitDone) code = kExitSetupFailed;
+    }
     return code;
 }
 

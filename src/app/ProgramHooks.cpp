@@ -1,6 +1,7 @@
 #include "app/ProgramHooks.h"
 
 #include "platform/Engine.h"
+#include "platform/Quoted.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/ui/UiInput.h"
 #include "state/GameConstants.h"
@@ -18,7 +19,7 @@ std::string withElement(const std::string& path, Act act) {
     UiInput* ui = UiInput::current();
     if (!scene || !ui) return "no user interface in this scene";
     Entity* e = scene->findAny(path);
-    if (!e) return "no UI object named \"" + path + "\" in scene \"" + scene->name() + "\"";
+    if (!e) return "no UI object named " + sky::quoted(path) + " in scene " + sky::quoted(scene->name());
     return resultText(act(*ui, *e));
 }
 
@@ -43,7 +44,7 @@ ScriptUiActions scriptUiActions() {
     ui.drag = [](const std::string& from, const std::string& to) {
         return withElement(from, [&](UiInput& in, Entity& source) {
             Entity* target = engine().scene()->findAny(to);
-            if (!target) return UiActionResult::failure("no UI object named \"" + to + "\"");
+            if (!target) return UiActionResult::failure("no UI object named " + sky::quoted(to));
             return in.dragOnto(source, *target);
         });
     };

@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "platform/Quoted.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -26,7 +28,7 @@ bool isBlank(char c)
 
 std::string quote(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return sky::quoted(text);
 }
 
 // Reads the quoted token starting at line[position] == '"'; leaves position after it.

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Quoted.h"
 
 namespace sky::app {
 
@@ -14,6 +15,12 @@ constexpr double kTolerance = 1e-6;
 MessageArg toMessageArg(const std::optional<ScriptArgument>& a) {
     if (!a) return {};
     return std::visit([](auto& v) -> MessageArg { return v; }, a->value);
+}
+// A quoted argument already carries its quotes.
+std::string asWritten(const std::optional<ScriptArgument>& a) {
+    const std::string raw = a ? a->raw : std::string();
+    const bool quotedAlready = raw.size() >= 2 && raw.front() == '"' && raw.size() <= 82;
+    return quotedAlready ? raw : sky::quoted(raw);
 }
 } // namespace
 
@@ -124,9 +131,13 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case ScriptCommandKind::Send: {
             Scene* scene = e.scene();
             Entity* target = scene ? scene->findAny(c.name) : nullptr;
-            if (!target) return fail(c, "no object named \"" + c.name + "\" in scene \"" + e.activeSceneName() + "\"");
-            if (!target->sendMessage(c.target, toMessageArg(c.argument)))
-                return fail(c, "\"" + c.name + "\" has no active receiver for \"" + c.target + "\"");
+            if (!target) return fail(c, "no object named " + sky::quoted(c.name) + " in scene " + sky::quoted(e.activeSceneName()));
+            const MessageArg argument = toMessageArg(c.argument);
+            if (const std::string problem = target->messageArgumentProblem(c.target, argument); !problem.empty())
+                return fail(c, sky::quoted(c.name) + " " + sky::quoted(c.target) + " " + problem + ", got " +
+                                   asWritten(c.argument));
+            if (!target->sendMessage(c.target, argument))
+                return fail(c, sky::quoted(c.name) + " has no active receiver for " + sky::quoted(c.target));
             return true;
         }
         case ScriptCommandKind::Quit: quit_ = true; return true;

@@ -2,6 +2,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
 #include "app/CommandLine.h"
 #include "app/HeadlessDemo.h"
 #include "app/HeadlessDriver.h"
@@ -24,6 +27,8 @@ bool displayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Warnings and errors are diagnostics: standard output stays for what was asked for (--help).
+    spdlog::set_default_logger(spdlog::stderr_color_st("skyline"));
     content::registerScenes();
     const sky::app::CommandLine line =
         sky::app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), sky::engine().sceneNames());

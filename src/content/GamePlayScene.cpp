@@ -32,6 +32,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLayer.h"
+#include "platform/ui/UiTheme.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
@@ -74,6 +75,7 @@ struct BrawlerPlan {
 };
 
 struct LevelPlan {
+    std::string name;
     std::string objective;
     LevelMissionType mission = LevelMissionType::Kill;
     int maxKills = 0;
@@ -98,6 +100,7 @@ struct LevelPlan {
 std::vector<LevelPlan> levelPlans() {
     std::vector<LevelPlan> plans(5);
     LevelPlan& streets = plans[0];
+    streets.name = "Downtown Streets";
     streets.objective = "Follow the arrow to the corner and take down 3 thugs.";
     streets.mission = LevelMissionType::Kill;
     streets.maxKills = 3;
@@ -110,12 +113,14 @@ std::vector<LevelPlan> levelPlans() {
     streets.stones = {{-4, 0, 18}, {6, 0, 19}, {24, 0, 34}};
 
     LevelPlan& robbery = plans[1];
+    robbery.name = "Bank Robbery";
     robbery.objective = "Web up and arrest 2 robbers.";
     robbery.mission = LevelMissionType::Capture;
     robbery.maxArrests = 2;
     robbery.spawn = {-10, 0, 0};
 
     LevelPlan& docks = plans[2];
+    docks.name = "The Docks";
     docks.objective = "Defeat 2 gunmen and capture their boss before he gets away.";
     docks.mission = LevelMissionType::Kill_Capture;
     docks.maxKills = 2;
@@ -124,6 +129,7 @@ std::vector<LevelPlan> levelPlans() {
     docks.escapeZone = Vec3(30, 0, 10);
 
     LevelPlan& rooftops = plans[3];
+    rooftops.name = "Rooftop Run";
     rooftops.objective = "Reach all 3 rooftops before time runs out.";
     rooftops.mission = LevelMissionType::CheckPointBased;
     rooftops.timer = TimerType::TimeBased;
@@ -133,6 +139,7 @@ std::vector<LevelPlan> levelPlans() {
     rooftops.checkPoints = {{{0, 12, 34}, 1}, {{28, 18, 44}, 1}, {{40, 14, 2}, 1}};
 
     LevelPlan& harbour = plans[4];
+    harbour.name = "Harbour Ambush";
     harbour.objective = "Turn your back on the harbour water and defeat the 4 thugs behind you.";
     harbour.mission = LevelMissionType::Kill;
     harbour.maxKills = 4;
@@ -144,6 +151,16 @@ std::vector<LevelPlan> levelPlans() {
                         {{-13, 0, -3}, {{-12, 0, -2}, {-15, 0, -2}, {-15, 0, -6}, {-12, 0, -6}}}};
     harbour.stones = {{15, 0, 4}, {-16, 0, 0}};
     return plans;
+}
+
+std::string missionTypeName(LevelMissionType type) {
+    switch (type) {
+    case LevelMissionType::Kill: return "TAKE DOWN";
+    case LevelMissionType::Capture: return "CAPTURE";
+    case LevelMissionType::Kill_Capture: return "TAKE DOWN AND CAPTURE";
+    case LevelMissionType::CheckPointBased: return "CHECKPOINT RACE";
+    }
+    return "MISSION";
 }
 
 std::string clockText(float seconds) {
@@ -249,7 +266,8 @@ ObjectiveHud buildObjectiveHud(Scene& scene, const LevelPlan& current) {
     auto& arrow = UiBuilder::image(arrowRoot, "Arrow", {0, 20}, {60, 60}, Color::yellow());
     arrow.sprite = "arrow";
     arrow.raycastTarget = false;
-    auto& panel = UiBuilder::image(arrowRoot, "DistancePanel", {0, -35}, {110, 36}, Color{0, 0, 0, 0.5f});
+    auto& panel = UiBuilder::image(arrowRoot, "DistancePanel", {0, -35}, {110, 36}, sky::UiTheme::current().palette.panel);
+    panel.sprite = "plate";
     panel.raycastTarget = false;
     panel.setEnabled(false);
     auto& distance = UiBuilder::text(panel.entity(), "DistanceText", {0, 0}, {110, 36}, "", 24);
@@ -270,8 +288,13 @@ ObjectiveHud buildObjectiveHud(Scene& scene, const LevelPlan& current) {
     auto& timerBack = UiBuilder::image(canvas, "TimerPanel", {0, 0}, {180, 60}, Color{0, 0, 0, 0.5f});
     timerBack.entity().getComponent<sky::UiRect>()->pin({0, 1}, {20, -20}, {180, 60});
     timerBack.raycastTarget = false;
+    timerBack.sprite = "plate";
+    timerBack.color = sky::UiTheme::current().palette.panel;
     const std::string startText = current.timer == TimerType::TimeBased ? clockText(current.levelTime) : "";
-    UiBuilder::text(timerBack.entity(), "TimerText", {0, 0}, {180, 60}, startText, 32).raycastTarget = false;
+    auto& timerText = UiBuilder::text(timerBack.entity(), "TimerText", {0, 0}, {180, 60}, startText, sky::UiTheme::current().type.hudNumber);
+    timerText.raycastTarget = false;
+    timerText.bold = true;
+    timerText.color = sky::UiTheme::current().palette.warning;
     timerBack.entity().setActive(false);
     return {&nav, &timerBack.entity()};
 }
@@ -285,7 +308,8 @@ struct PlayerControls {
 PlayerControls buildPlayerControls(Scene& scene, Entity* heroControls) {
     Entity& controls = UiBuilder::canvas(scene, "PlayerControls");
     if (heroControls) heroControls->transform().setParent(&controls.transform(), false);
-    sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {0, 0}, {90, 90}, "II");
+    sky::UiButton& pause = UiBuilder::button(controls, "PauseButton", {0, 0}, {90, 90}, "");
+    pause.entity().getComponent<sky::UiImage>()->sprite = "icon_pause";
     pause.entity().getComponent<sky::UiRect>()->pin({1, 1}, {-15, -15}, {90, 90});
     // In play P and the back key pause; the pause dialog's own keys resume.
     pause.shortcutKeys = {"p", "escape"};
@@ -393,9 +417,11 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
 Entity& dialog(Entity& canvas, const std::string& name, const std::string& title) {
     Entity& d = UiBuilder::fill(canvas, name);
     d.addComponent<sky::UiLayer>();
-    d.addComponent<sky::UiImage>().color = Color{0, 0, 0, 0.6f};
-    UiBuilder::image(d, "Panel", {0, 0}, {680, 460}, Color{0.12f, 0.14f, 0.2f, 1}).raycastTarget = false;
-    UiBuilder::text(d, "Title", {0, 170}, {640, 70}, title, 44).raycastTarget = false;
+    d.addComponent<sky::UiImage>().color = sky::UiTheme::current().palette.dimmer;
+    UiBuilder::panel(d, "Panel", {0, 0}, {680, 460});
+    auto& heading = UiBuilder::text(d, "Title", {0, 170}, {640, 70}, title, sky::UiTheme::current().type.title);
+    heading.raycastTarget = false;
+    heading.bold = true;
     d.setActive(false);
     return d;
 }
@@ -426,7 +452,11 @@ GameManager& buildGameManager(Scene& scene, const LevelPlan& current) {
     gm.ButtonClickAudioSource = &clickSound;
 
     Entity& objective = dialog(canvas, "ObjectiveDLG", "MISSION");
-    auto& line = UiBuilder::text(objective, "ObjectiveText", {0, 30}, {600, 160}, current.objective, 30);
+    auto& level = UiBuilder::text(objective, "LevelName", {0, 110}, {600, 40},
+                                  current.name + "  \u00b7  " + missionTypeName(current.mission), sky::UiTheme::current().type.heading);
+    level.raycastTarget = false;
+    level.color = sky::UiTheme::current().palette.accent;
+    auto& line = UiBuilder::text(objective, "ObjectiveText", {0, 20}, {600, 140}, current.objective, 30);
     line.raycastTarget = false;
     line.entity().addComponent<sky::SoundSource>().clip = clip("Typing", 0.05f);
     dialogButton(objective, "StartButton", {0, -150}, "START", gm, &GameManager::StartGame);

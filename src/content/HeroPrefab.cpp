@@ -123,8 +123,10 @@ constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1};
 sky::VirtualButton& roundButton(Entity& canvas, const char* name, Vec2 at, float size, Color color, const char* label) {
     auto& image = sky::UiBuilder::image(canvas, name, at, {size, size}, color);
     pinNear(image.entity(), kBottomRight, at, {size, size});
-    image.sprite = "round_button";
-    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, 0}, {size, size * 0.4f}, label, static_cast<int>(size * 0.2f));
+    // The icon drawn on it follows the action in its name; the word sits small below it.
+    image.sprite = std::string("icon_") + name;
+    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, -size * 0.34f}, {size, size * 0.2f}, label,
+                                      static_cast<int>(size * 0.11f));
     word.raycastTarget = false;
     word.bold = true;
     return image.entity().addComponent<sky::VirtualButton>();
@@ -143,8 +145,9 @@ Entity& buildCrosshair(Entity& canvas) {
 sky::UiButton& roundClickButton(Entity& canvas, const char* name, Vec2 at, float size, Color color, const char* label) {
     auto& image = sky::UiBuilder::image(canvas, name, at, {size, size}, color);
     pinNear(image.entity(), kBottomRight, at, {size, size});
-    image.sprite = "round_button";
-    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, 0}, {size, size * 0.4f}, label, static_cast<int>(size * 0.2f));
+    image.sprite = std::string("icon_") + name;
+    auto& word = sky::UiBuilder::text(image.entity(), "Label", {0, -size * 0.34f}, {size, size * 0.2f}, label,
+                                      static_cast<int>(size * 0.11f));
     word.raycastTarget = false;
     word.bold = true;
     auto& button = image.entity().addComponent<sky::UiButton>();
@@ -191,6 +194,7 @@ CombatHud buildCombatControls(Entity& canvas) {
     auto& bar = sky::UiBuilder::image(canvas, "RageBar", {-470, 230}, {300, 24}, Color{0, 0, 0, 0.55f});
     pinNear(bar.entity(), kTopLeft, {-470, 230}, {300, 24});
     bar.raycastTarget = false;
+    bar.sprite = "rage_bar";
     auto& full = rageFill(bar.entity(), "Rage1", Color{1, 0.35f, 0.1f, 1});
     full.entity().addComponent<sky::LegacyClipPlayer>().addClip(ShowRage::kPulseClip, 0.25f);
     auto& over = rageFill(bar.entity(), "Rage2", Color{1, 0.9f, 0.25f, 1});

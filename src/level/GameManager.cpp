@@ -1,5 +1,6 @@
 #include "level/GameManager.h"
 
+#include <limits>
 #include <string>
 
 #include "platform/character/HeroController.h"
@@ -230,7 +231,7 @@ void GameManager::LevelCompleted() {
     auto& prefs = sky::engine().prefs();
     const int level = GameConstants::LEVELNO;
     // With the key absent only level index 0 is unlocked, as the level selection reads it.
-    if (level <= kLastLevel - 1 && level == prefs.getInt(GameConstants::LevelNoPref, 0))
+    if (level <= kLastLevel - 1 && level == prefs.getIntInRange(GameConstants::LevelNoPref, 0, kLastLevel, 0))
         prefs.setInt(GameConstants::LevelNoPref, level + 1);
     startRoutine(CompleteSequence(WaitBeforeLC));
 }
@@ -244,7 +245,9 @@ sky::Routine GameManager::CompleteSequence(float wait) {
     if (sky::SoundSource* s = GamePlaySound->get()) s->stop();
     Show(LevelCompleteDLG, true);
     auto& prefs = sky::engine().prefs();
-    const int completed = prefs.getInt(GameConstants::LevelCountPref, 0);
+    // A negative count would never reach the prompt; the top leaves room for the +1 below.
+    const int completed =
+        prefs.getIntInRange(GameConstants::LevelCountPref, 0, std::numeric_limits<int>::max() - 1, 0);
     // A count past the cycle (an older save) prompts too rather than never again.
     if (completed >= kRatePromptEvery - 1) {
         if (prefs.getInt(GameConstants::RateUsPref, 0) != -1) {

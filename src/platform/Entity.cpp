@@ -92,6 +92,17 @@ bool deliver(const Entity& e, std::string_view method, const MessageArg& arg) {
 
 bool Entity::sendMessage(std::string_view method, const MessageArg& arg) { return deliver(*this, method, arg); }
 
+std::string Entity::messageArgumentProblem(std::string_view method, const MessageArg& arg) const {
+    if (!activeInHierarchy()) return {};
+    for (auto& c : components()) {
+        if (c->destroyed() || !dynamic_cast<Behaviour*>(c.get())) continue;
+        const MethodTable::Entry* entry = c->methods().find(method);
+        if (entry && entry->argumentProblem)
+            if (std::string problem = entry->argumentProblem(arg); !problem.empty()) return problem;
+    }
+    return {};
+}
+
 bool Entity::sendMessageUpwards(std::string_view method, const MessageArg& arg) {
     bool found = false;
     Ref<Entity> current(this);

@@ -93,6 +93,9 @@ public:
     // Calls a method by name on every behaviour of this entity that has it. Reaches behaviours of
     // active entities, enabled or not. Returns whether any receiver was found.
     bool sendMessage(std::string_view method, const MessageArg& arg = {});
+    // Empty when every active receiver of `method` can take `arg`, else the first receiver's
+    // reason (a number its parameter cannot hold, text where it needs a number).
+    std::string messageArgumentProblem(std::string_view method, const MessageArg& arg) const;
     // The same on this entity and each of its ancestors.
     bool sendMessageUpwards(std::string_view method, const MessageArg& arg = {});
     // The same on this entity and all its descendants.

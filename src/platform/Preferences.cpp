@@ -4,14 +4,14 @@
 #include <spdlog/spdlog.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -86,17 +86,29 @@ std::string serialize(const ValueMap& values)
 
 // ---- decoding -------------------------------------------------------------
 
-// An entry whose shape we do not know (perhaps written by a newer build): skip it.
+// Messages quote what the file holds, cut so a huge value gives a readable line.
+constexpr std::size_t kQuoteLength = 80;
+
+std::string shortDump(const json& value)
+{
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > kQuoteLength)
+        text = text.substr(0, kQuoteLength) + "...";
+    return text;
+}
+
+std::string quotedKey(const std::string& key)
+{
+    return shortDump(json(key));
+}
+
+// Why an entry is skipped: an unknown shape (perhaps from a newer build) or a damaged value.
 struct Skipped {
     std::string reason;
 };
-// A known tag holding the wrong kind of value: the file is damaged.
-struct Corrupt {
-    std::string reason;
-};
-using DecodedEntry = std::variant<PrefValue, Skipped, Corrupt>;
+using DecodedEntry = std::variant<PrefValue, Skipped>;
 
-DecodedEntry decodeInt(const std::string& key, const json& payload)
+DecodedEntry decodeInt(const json& payload)
 {
     constexpr auto kMax = std::numeric_limits<int>::max();
     constexpr auto kMin = std::numeric_limits<int>::min();
@@ -109,10 +121,10 @@ DecodedEntry decodeInt(const std::string& key, const json& payload)
         if (number >= kMin && number <= kMax)
             return PrefValue{static_cast<int>(number)};
     }
-    return Corrupt{"\"" + key + "\" should hold a 32-bit integer, got " + payload.dump()};
+    return Skipped{"should hold a 32-bit integer, got " + shortDump(payload)};
 }
 
-DecodedEntry decodeFloat(const std::string& key, const json& payload)
+DecodedEntry decodeFloat(const json& payload)
 {
     if (payload.is_number()) {
         const auto number = payload.get<double>();
@@ -127,26 +139,111 @@ DecodedEntry decodeFloat(const std::string& key, const json& payload)
         if (text == kNegativeInfinity)
             return PrefValue{-std::numeric_limits<float>::infinity()};
     }
-    return Corrupt{"\"" + key + "\" should hold a float, got " + payload.dump()};
+    return Skipped{"should hold a float, got " + shortDump(payload)};
 }
 
-DecodedEntry decodeEntry(const std::string& key, const json& entry)
+DecodedEntry decodeEntry(const json& entry)
 {
     if (!entry.is_object() || entry.size() != 1)
-        return Skipped{"expected an object with one of \"int\", \"float\" or \"string\", got " + entry.dump()};
+        return Skipped{"expected an object with one of \"int\", \"float\" or \"string\", got " + shortDump(entry)};
     const auto only = entry.begin();
     const std::string& tag = only.key();
     const json& payload = only.value();
     if (tag == kIntTag)
-        return decodeInt(key, payload);
+        return decodeInt(payload);
     if (tag == kFloatTag)
-        return decodeFloat(key, payload);
+        return decodeFloat(payload);
     if (tag == kStringTag) {
         if (payload.is_string())
             return PrefValue{payload.get<std::string>()};
-        return Corrupt{"\"" + key + "\" should hold a string, got " + payload.dump()};
+        return Skipped{"should hold a string, got " + shortDump(payload)};
     }
-    return Skipped{"unknown value type \"" + tag + "\""};
+    return Skipped{"unknown value type " + quotedKey(tag)};
+}
+
+// ---- damaged bytes --------------------------------------------------------
+
+// Deeper nesting than any file the game writes; bounding it keeps every later step shallow.
+constexpr int kMaxNesting = 32;
+
+bool nestedTooDeeply(std::string_view bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Length of the valid UTF-8 sequence at the start of `s`, or 0.
+std::size_t validSequence(std::string_view s)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto continuation = [&](std::size_t i) { return i < s.size() && (byte(i) & 0xC0) == 0x80; };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (!continuation(1) || !continuation(2))
+            return 0;
+        if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F))
+            return 0; // overlong or a surrogate
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (!continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// U+FFFD marks each invalid byte, so the entry holding it can be skipped after parsing.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool replaceInvalidUtf8(std::string& bytes)
+{
+    std::string clean;
+    bool replaced = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = validSequence(std::string_view(bytes).substr(i));
+        if (length == 0) {
+            clean += kReplacement;
+            replaced = true;
+            ++i;
+        } else {
+            clean.append(bytes, i, length);
+            i += length;
+        }
+    }
+    if (replaced)
+        bytes = std::move(clean);
+    return replaced;
+}
+
+bool holdsReplacement(const std::string& key, const PrefValue& value)
+{
+    const auto* text = std::get_if<std::string>(&value);
+    return key.find(kReplacement) != std::string::npos ||
+           (text != nullptr && text->find(kReplacement) != std::string::npos);
 }
 
 struct Document {
@@ -171,10 +268,13 @@ std::optional<std::string> checkHeader(const json& root)
     return std::nullopt;
 }
 
-DecodedDocument decodeDocument(const std::string& bytes)
+DecodedDocument decodeDocument(std::string bytes)
 {
     if (bytes.empty())
         return std::string("the file is empty");
+    if (nestedTooDeeply(bytes))
+        return "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    const bool damagedText = replaceInvalidUtf8(bytes);
     const json root = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded())
         return std::string("not valid JSON");
@@ -183,11 +283,11 @@ DecodedDocument decodeDocument(const std::string& bytes)
 
     Document document;
     for (const auto& [key, entry] : root.at("values").items()) {
-        auto decoded = decodeEntry(key, entry);
-        if (auto* corrupt = std::get_if<Corrupt>(&decoded))
-            return std::move(corrupt->reason);
+        auto decoded = decodeEntry(entry);
         if (auto* skipped = std::get_if<Skipped>(&decoded))
-            document.skipped.push_back("\"" + key + "\": " + skipped->reason);
+            document.skipped.push_back(quotedKey(key) + ": " + skipped->reason);
+        else if (damagedText && holdsReplacement(key, std::get<PrefValue>(decoded)))
+            document.skipped.push_back(quotedKey(key) + ": holds bytes that are not valid UTF-8");
         else
             document.values.emplace(key, std::move(std::get<PrefValue>(decoded)));
     }
@@ -216,15 +316,27 @@ private:
     int fd_;
 };
 
+// Far above any real file; a bigger one is damaged, and reading it whole could exhaust memory.
+constexpr std::size_t kMaxFileSize = 16u << 20;
+
 std::optional<std::string> readWholeFile(const fs::path& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid())
         return errnoMessage("open");
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return errnoMessage("read");
-    return std::nullopt;
+    char buffer[65536];
+    for (;;) {
+        const auto got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errnoMessage("read");
+        if (got == 0)
+            return std::nullopt;
+        if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileSize)
+            return "larger than " + std::to_string(kMaxFileSize >> 20) + " MiB";
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 std::optional<std::string> writeAll(int fd, std::string_view text)
@@ -263,6 +375,8 @@ void syncDirectory(const fs::path& directory)
         ::fsync(dir.get());
 }
 
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+
 // Temporary file in the same directory, then rename: readers (and a crash)
 // only ever see the old or the new complete file.
 std::optional<std::string> writeAtomically(const fs::path& file, std::string_view text)
@@ -274,8 +388,12 @@ std::optional<std::string> writeAtomically(const fs::path& file, std::string_vie
         if (error)
             return "create directory " + directory.string() + ": " + error.message();
     }
+    std::error_code statusError;
+    const auto type = fs::symlink_status(file, statusError).type();
+    if (type != fs::file_type::not_found && type != fs::file_type::regular)
+        return "it is no longer a regular file, so it is left as it is";
     fs::path temporary = file;
-    temporary += ".tmp-" + std::to_string(::getpid());
+    temporary += std::string(kTemporaryMarker) + std::to_string(::getpid());
     auto error = writeAndSync(temporary, text);
     if (!error && ::rename(temporary.c_str(), file.c_str()) != 0)
         error = errnoMessage("rename");
@@ -285,6 +403,54 @@ std::optional<std::string> writeAtomically(const fs::path& file, std::string_vie
     }
     syncDirectory(directory.empty() ? fs::path(".") : directory);
     return std::nullopt;
+}
+
+// The file a chain of symbolic links ends at, so a write replaces the target and keeps the link.
+fs::path followLinks(fs::path path)
+{
+    constexpr int kMaxLinks = 40; // as the kernel's own limit
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error)))
+            return path;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error)
+            return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// "<name>.tmp-<pid>" of a process that no longer runs: left by a run killed in the middle of a write.
+bool isStaleTemporary(const fs::directory_entry& entry, const std::string& prefix)
+{
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const auto pid = static_cast<pid_t>(std::stol(digits));
+    std::error_code error;
+    if (!entry.is_regular_file(error) || entry.is_symlink(error))
+        return false;
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void removeStaleTemporaries(const fs::path& file)
+{
+    const fs::path directory = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = file.filename().string() + std::string(kTemporaryMarker);
+    std::error_code error;
+    fs::directory_iterator entries(directory, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        if (!isStaleTemporary(*entries, prefix))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(entries->path(), removeError))
+            spdlog::info("Preferences: removed {}, left by a run that stopped while saving",
+                         entries->path().string());
+    }
 }
 
 std::optional<fs::path> unusedAsideName(const fs::path& file)
@@ -322,7 +488,7 @@ const T* lookup(const ValueMap& values, const std::string& key)
 
 // ---- Preferences ----------------------------------------------------------
 
-Preferences::Preferences(std::filesystem::path file) : file_(std::move(file))
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)), target_(followLinks(*file_))
 {
     load();
 }
@@ -363,6 +529,18 @@ int Preferences::getInt(const std::string& key, int defaultValue) const
 {
     const auto* value = lookup<int>(values_, key);
     return value ? *value : defaultValue;
+}
+
+int Preferences::getIntInRange(const std::string& key, int low, int high, int defaultValue) const
+{
+    const auto* value = lookup<int>(values_, key);
+    if (value == nullptr)
+        return defaultValue;
+    if (*value >= low && *value <= high)
+        return *value;
+    spdlog::warn("Preferences: {} holds {}, outside {}..{}; using {}", quotedKey(key), *value, low, high,
+                 defaultValue);
+    return defaultValue;
 }
 
 float Preferences::getFloat(const std::string& key, float defaultValue) const
@@ -436,7 +614,7 @@ void Preferences::save()
 {
     if (!file_)
         return;
-    if (auto error = writeAtomically(*file_, serialize(values_))) {
+    if (auto error = writeAtomically(target_, serialize(values_))) {
         spdlog::warn("Preferences: could not save {} ({}); the change is kept in memory "
                      "and saving will be retried on the next write",
                      file_->string(), *error);
@@ -448,15 +626,21 @@ void Preferences::save()
 
 void Preferences::load()
 {
-    const fs::path& path = *file_;
+    const fs::path& path = target_;
     std::error_code error;
-    const auto status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none)
+    const auto status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none) {
+        removeStaleTemporaries(path);
         return; // first run
+    }
     if (!fs::is_regular_file(status)) {
-        setAside("is not a regular file");
+        // A device, folder or pipe is not ours to move or replace.
+        spdlog::warn("Preferences: {} is not a regular file; starting from defaults and not saving this session",
+                     file_->string());
+        file_.reset();
         return;
     }
+    removeStaleTemporaries(path);
     std::string bytes;
     if (auto readError = readWholeFile(path, bytes)) {
         setAside("could not be read (" + *readError + ")");
@@ -470,42 +654,42 @@ void Preferences::load()
     auto& document = std::get<Document>(decoded);
     values_ = std::move(document.values);
     for (const auto& skipped : document.skipped)
-        spdlog::warn("Preferences: skipped an entry of {}: {}", path.string(), skipped);
+        spdlog::warn("Preferences: skipped an entry of {}: {}", file_->string(), skipped);
     if (!document.skipped.empty())
         keepCopyAside("it had entries that were skipped");
 }
 
 void Preferences::setAside(const std::string& problem)
 {
-    const fs::path& path = *file_;
+    const fs::path& path = target_;
     std::error_code error;
     const auto aside = unusedAsideName(path);
     if (aside)
         fs::rename(path, *aside, error);
     if (aside && !error) {
         spdlog::warn("Preferences: {} {}; moved it aside to {} and starting from defaults",
-                     path.string(), problem, aside->string());
+                     file_->string(), problem, aside->string());
         return;
     }
     // Never overwrite a file we could not keep: run without saving instead.
     spdlog::warn("Preferences: {} {}; could not move it aside ({}), so starting from defaults "
                  "and not saving this session",
-                 path.string(), problem, aside ? error.message() : "no free name");
+                 file_->string(), problem, aside ? error.message() : "no free name");
     file_.reset();
 }
 
 void Preferences::keepCopyAside(const std::string& reason)
 {
     // The next write drops the skipped entries; keep the original bytes.
-    const fs::path& path = *file_;
+    const fs::path& path = target_;
     std::error_code error;
     const auto aside = unusedAsideName(path);
     if (aside)
         fs::copy_file(path, *aside, fs::copy_options::none, error);
     if (aside && !error)
-        spdlog::warn("Preferences: kept a copy of {} at {} because {}", path.string(), aside->string(), reason);
+        spdlog::warn("Preferences: kept a copy of {} at {} because {}", file_->string(), aside->string(), reason);
     else
-        spdlog::warn("Preferences: could not keep a copy of {} ({})", path.string(),
+        spdlog::warn("Preferences: could not keep a copy of {} ({})", file_->string(),
                      aside ? error.message() : "no free name");
 }
 

@@ -23,8 +23,11 @@ class Preferences {
 public:
     using WriteObserver = std::function<void(const std::string& key, const PrefValue& value)>;
 
-    // Loads `file` if it exists. A corrupt or unreadable file is logged once,
-    // moved aside to "<name>.corrupt-<n>" and the store starts empty.
+    // Loads `file` if it exists, through symbolic links (writes replace the link's target).
+    // A corrupt or unreadable file is logged once, moved aside to "<name>.corrupt-<n>" and the
+    // store starts empty; a bad entry is skipped alone, with a copy of the file kept the same way.
+    // Something that is not a regular file is left untouched and the session does not save.
+    // Temporary files left by a run killed while saving are removed.
     explicit Preferences(std::filesystem::path file);
 
     // A store that never touches the disk.
@@ -47,6 +50,8 @@ public:
 
     // Getters return the default when the key is absent or holds another type.
     [[nodiscard]] int getInt(const std::string& key, int defaultValue = 0) const;
+    // A value outside low..high (an edit outside the game, a damaged file) is logged and reads as the default.
+    [[nodiscard]] int getIntInRange(const std::string& key, int low, int high, int defaultValue) const;
     [[nodiscard]] float getFloat(const std::string& key, float defaultValue = 0.0f) const;
     [[nodiscard]] std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
     [[nodiscard]] PrefValue get(const std::string& key) const;
@@ -78,6 +83,7 @@ private:
     void keepCopyAside(const std::string& reason);
 
     std::optional<std::filesystem::path> file_;
+    std::filesystem::path target_; // file_ with its symbolic links followed
     std::map<std::string, PrefValue, std::less<>> values_;
     bool unsaved_ = false;
 };

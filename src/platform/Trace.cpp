@@ -1,26 +1,45 @@
 #include "platform/Trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 
 namespace sky {
 
+namespace {
+std::string errnoText(const char* what) {
+    return std::string(what) + ": " + std::error_code(errno, std::generic_category()).message();
+}
+} // namespace
+
+Trace::~Trace() { close(); }
+
 bool Trace::open(const std::filesystem::path& file) {
-    out_.open(file, std::ios::out | std::ios::trunc);
-    enabled_ = out_.good();
+    close();
+    error_.reset();
     toMemory_ = false;
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) error_ = errnoText("open");
+    enabled_ = fd_ >= 0;
     return enabled_;
 }
 
 void Trace::openInMemory() {
     close();
+    error_.reset();
     enabled_ = true;
     toMemory_ = true;
     memory_.clear();
 }
 
-void Trace::close() {
-    if (out_.is_open()) out_.close();
+bool Trace::close() {
+    if (fd_ >= 0 && ::close(fd_) != 0 && !error_) error_ = errnoText("close");
+    fd_ = -1;
     enabled_ = false;
+    return !error_;
 }
 
 void Trace::write(std::string_view type, nlohmann::ordered_json fields) {
@@ -35,9 +54,22 @@ void Trace::write(std::string_view type, nlohmann::ordered_json fields) {
     // Texts may hold invalid UTF-8: replace it rather than throw out of a frame callback.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (toMemory_) memory_.push_back(std::move(text));
-    else {
-        out_ << text << '\n';
-        out_.flush();
+    else writeLine(std::move(text) + '\n');
+}
+
+// One write per line, unbuffered, so a killed run leaves whole lines; after a failure the rest
+// is dropped and the run reports it at the end.
+void Trace::writeLine(std::string text) {
+    if (error_) return;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto written = ::write(fd_, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            error_ = errnoText("write");
+            return;
+        }
+        rest.remove_prefix(static_cast<size_t>(written));
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/Engine.h"
 
+#include <limits>
+
 int GameConstants::GAME_CASH() {
-    currentCash = sky::engine().prefs().getInt(CashPref, currentCash);
+    // Negative cash is a damaged save, not a debt.
+    currentCash = sky::engine().prefs().getIntInRange(CashPref, 0, std::numeric_limits<int>::max(), currentCash);
     return currentCash;
 }
 

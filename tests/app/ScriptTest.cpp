@@ -166,13 +166,17 @@ TEST(ScriptParser, RejectsEachBadLineWithAClearMessage)
         {R"(click "a"b)", 1, "closing quote must be followed by a space"},
         {"wait 1\n\n# the menu\nwait x", 4, R"(line 4: "wait" needs a number of seconds, got "x")"},
         {"quit\r\npress\r\n", 2, R"(line 2: "press" needs a button name)"},
+        // A huge token is quoted cut, with its length.
+        {"wait " + std::string(1 << 20, '9') + "x", 1, "99\"... (1048577 bytes)"},
+        {std::string(1 << 20, 'j'), 1, "jj\"... (1048576 bytes)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         const auto result = parseScript(c.script);
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->line, c.line);
-        EXPECT_NE(result.error->message.find(c.fragment), std::string::npos) << result.error->message;
+        EXPECT_NE(result.error->message.find(c.fragment), std::string::npos) << result.error->message.substr(0, 300);
+        EXPECT_LT(result.error->message.size(), 400u);
     }
 }
 

@@ -74,10 +74,11 @@ TEST(CardScreenshot, TheCardOverTheCompleteDialogIsOpaqueAndTheDialogBelowIsDimm
     // Inside the card: over the dialog's RESTART button and over its bare panel, the same colour.
     const auto overButton = pic.at(-130, -10), overPanel = pic.at(-250, -10);
     expectNear(overButton, overPanel, 3, "the card over a button of the dialog");
-    expectNear(overPanel, {26, 28, 41}, 4, "the card's own panel colour");
+    // The theme's charcoal, a little darker here by the panel's top-to-bottom gradient.
+    expectNear(overPanel, {25, 28, 33}, 4, "the card's own panel colour");
     // Round the card: the dialog's panel and its HOME button, under the card's dimmer.
     expectNear(pic.at(-320, 0), {12, 14, 20}, 4, "the dialog's panel beside the card");
-    expectNear(pic.at(0, -145), {102, 102, 102}, 6, "the dialog's HOME button below the card");
+    expectNear(pic.at(0, -145), {3, 65, 70}, 6, "the dialog's teal HOME button below the card");
     std::filesystem::remove_all(dir);
 }
 

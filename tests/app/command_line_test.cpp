@@ -1,6 +1,7 @@
 // The program's command line as a user meets it: the real binary, its output and its exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +82,7 @@ TEST(CommandLine, EveryMistakeExitsWithTheUsageCodeTheUsageLineAndWhatWasWrong) 
         {{"--headless", "--level", "9"}, "there is no level 9"},
         {{"--headless", "--level", "-1"}, "there is no level -1"},
         {{"--headless", "--script", (dir.path / "missing.script").string()}, "no script file"},
-        {{"--headless", "--frames", "-1"}, "a number of frames (a whole number, 0 or more) is expected"},
+        {{"--headless", "--frames", "-1"}, "a number of frames (a whole number from 0 to 1000000000) is expected"},
         {{"--headless", "--frames", "1.5"}, "a number of frames"},
         {{"--headless", "--seconds", "soon"}, "a number of seconds"},
         {{"--headless", "--seed", "x"}, "a seed"},
@@ -97,6 +99,123 @@ TEST(CommandLine, EveryMistakeExitsWithTheUsageCodeTheUsageLineAndWhatWasWrong) 
         EXPECT_NE(o.output.find("Usage: skyline [--headless] [--scene NAME]"), std::string::npos) << o.output;
     }
     EXPECT_FALSE(std::filesystem::exists(prefs)) << "a usage error starts nothing";
+}
+
+// Every number is range-checked, and the message stays short whatever was typed.
+TEST(CommandLine, NumbersOutOfRangeAreRefusedWithAReadableMessage) {
+    const auto line = [](std::vector<std::string> args) { return sky::app::CommandLine::parse(args, {"MainMenu"}); };
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--frames", "-5"}, "a number of frames (a whole number from 0 to 1000000000) is expected, got \"-5\""},
+        {{"--frames", "3000000000"}, "got \"3000000000\""},
+        {{"--frames", "99999999999999999999999"}, "a number of frames"},
+        {{"--seconds", "40000000"}, "a number of seconds from 0 to 16666666 is expected, got \"40000000\""},
+        {{"--seconds", "1e300"}, "got \"1e300\""},
+        {{"--seconds", "nan"}, "got \"nan\""},
+        {{"--seconds", "inf"}, "got \"inf\""},
+        {{"--seconds", "-0.5"}, "got \"-0.5\""},
+        {{"--seed", "-1"}, "a seed (a whole number from 0 to 18446744073709551615) is expected, got \"-1\""},
+        {{"--seed", "18446744073709551616"}, "a seed"},
+        {{"--level", "4294967296"}, "a level number from 0 to 4"},
+        {{"--frames", "1", "--seconds", "1"}, "--frames and --seconds cannot be given together"},
+        {{"--frames", "0", "--seconds", "0"}, "--frames and --seconds cannot be given together"},
+        {{"--frames", std::string(1'000'000, '7')}, "... (1000000 bytes)"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = line(c.args);
+        EXPECT_FALSE(parsed.options) << c.args.back();
+        EXPECT_EQ(parsed.exitCode, sky::app::kExitUsage);
+        EXPECT_NE(parsed.err.find(c.says), std::string::npos) << parsed.err.substr(0, 300);
+        EXPECT_LT(parsed.err.size(), 600u) << "quoted input is cut";
+    }
+    const auto biggest = line({"--seconds", "16666666", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(biggest.options) << biggest.err;
+    EXPECT_EQ(biggest.options->game.seconds, 16666666.0);
+    EXPECT_EQ(biggest.options->game.seed, 18446744073709551615u);
+}
+
+// Files the game would read or write that are not what they seem: refused before anything opens.
+TEST(CommandLine, FilesThatWouldBeDamagedAreRefused) {
+    TempDir dir;
+    const std::string script = dir.write("s.script", "wait 1 frames\n");
+    const std::string prefs = dir.write("p.json", R"({"version":1,"values":{"gamecash":{"int":77}}})");
+    const std::string link = (dir.path / "link.json").string();
+    std::filesystem::create_symlink(prefs, link);
+    const std::string folder = (dir.path / "Documents").string();
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (dir.path / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--prefs", ""}, "--prefs: a file name is expected, got an empty one"},
+        {{"--trace", ""}, "--trace: a file name is expected, got an empty one"},
+        {{"--script", ""}, "--script: a file name is expected"},
+        {{"--prefs", "/dev/null"}, "\"/dev/null\" is not a regular file"},
+        {{"--prefs", folder}, "is not a regular file"},
+        {{"--prefs", fifo}, "is not a regular file"},
+        {{"--script", "/dev/zero"}, "\"/dev/zero\" is not a regular file"},
+        {{"--script", script, "--trace", script}, "--trace would overwrite the --script file"},
+        {{"--prefs", prefs, "--trace", link}, "--trace would overwrite the --prefs file"},
+        {{"--prefs", prefs, "--trace", (dir.path / "." / "p.json").string()}, "--trace would overwrite the --prefs file"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run([&] {
+            std::vector<std::string> args{"--headless", "--frames", "1"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            return args;
+        }());
+        EXPECT_EQ(o.code, sky::app::kExitUsage) << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(std::filesystem::file_size(script), 14u);
+    EXPECT_NE(std::filesystem::file_size(prefs), 0u);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path) == std::filesystem::directory_iterator(), false);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Documents", "link.json", "p.json", "pipe", "s.script"}));
+}
+
+TEST(CommandLine, AnOversizedScriptIsRefusedWithoutReadingItAll) {
+    TempDir dir;
+    const std::string script = dir.write("big.script", std::string(5u << 20, '\n'));
+    const Outcome o = run({"--headless", "--scene", "MainMenu", "--prefs", (dir.path / "p.json").string(), "--script", script});
+    EXPECT_EQ(o.code, sky::app::kExitScriptFailed) << o.output;
+    EXPECT_NE(o.output.find("is larger than 4 MiB"), std::string::npos) << o.output;
+}
+
+TEST(CommandLine, AFailingTraceWriteIsReportedWithExitCode1) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    TempDir dir;
+    const Outcome o = run({"--headless", "--scene", "MainMenu", "--prefs", (dir.path / "p.json").string(), "--trace",
+                           "/dev/full", "--frames", "5"});
+    EXPECT_EQ(o.code, sky::app::kExitSetupFailed) << o.output;
+    EXPECT_NE(o.output.find("could not write trace /dev/full (write: No space left on device)"), std::string::npos)
+        << o.output;
+}
+
+// Warnings are diagnostics: standard output holds only what was asked for.
+TEST(CommandLine, WarningsGoToStandardError) {
+    TempDir dir;
+    const std::string prefs = dir.write("p.json", R"({"version":1,"values":{"bad":{"int":"x"}}})");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + shellQuoted(SKYLINE_BINARY) +
+                                " --headless --scene MainMenu --frames 1 --prefs " + shellQuoted(prefs) + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(run({"--headless", "--scene", "MainMenu", "--frames", "1", "--prefs", prefs}).output.find("skipped an entry"),
+              std::string::npos);
 }
 
 TEST(CommandLine, HelpAndAnUnknownSceneListEveryScene) {

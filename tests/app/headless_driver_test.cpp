@@ -7,6 +7,7 @@
 #include "app/HeadlessDriver.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/services/ExternalLink.h"
 
 using namespace sky;
 
@@ -32,10 +33,12 @@ public:
     }
     void Save(int v) { engine().prefs().setInt("saved", v); }
     void Freeze() { sky::clock().setTimeScale(0); }
+    void Link() { ExternalLink::open("https://skyline.example/?a=1&b=2"); }
 };
 SKY_METHODS(Wanderer) {
     m.add("Save", &Wanderer::Save);
     m.add("Freeze", &Wanderer::Freeze);
+    m.add("Link", &Wanderer::Link);
 }
 
 struct TempDir {
@@ -117,6 +120,15 @@ TEST(HeadlessDriver, BadScriptLinesStopWithTheirLineAndExitCode2) {
         {"wait 0.1\nsend Nobody Save 1\n", "line 2: no object named \"Nobody\""},
         {"send Walker NoSuchMethod\n", "no active receiver for \"NoSuchMethod\""},
         {"click PauseButton\n", "no user interface"},
+        // A number an int parameter cannot hold is refused, never converted (undefined behaviour).
+        {"wait 1 frames\nsend Walker Save 1e30\n", "line 2: \"Walker\" \"Save\" needs a whole number from -2147483648 to 2147483647, got \"1e30\""},
+        {"send Walker Save 3e9\n", "got \"3e9\""},
+        {"send Walker Save -3e9\n", "got \"-3e9\""},
+        {"send Walker Save \"nan\"\n", "needs a number, got \"nan\""},
+        {"send Walker Save \"3e9\"\n", "needs a whole number"},
+        {"send Walker Save 1.5\n", "needs a whole number, got \"1.5\""},
+        {"send Walker Save \"seven\"\n", "needs a number"},
+        {"send Walker NoSuchMethod \"x\"\n", "no active receiver"},
     };
     for (const Case& c : cases) {
         registerFixture();
@@ -125,6 +137,7 @@ TEST(HeadlessDriver, BadScriptLinesStopWithTheirLineAndExitCode2) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 2) << c.script;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(readFile(dir.path / "bad.jsonl").find(R"("key":"saved")"), std::string::npos) << c.script;
     }
 }
 
@@ -206,4 +219,13 @@ TEST(HeadlessDriver, OnlyFrozenWaitsWarnAndALimitStillEndsThem) {
     registerFixture();
     EXPECT_EQ(app::runHeadless(options(dir, "wait 0.5\nwait 1\n", "running.jsonl"), {}), app::kExitDone);
     EXPECT_EQ(countOf(readFile(dir.path / "running.jsonl"), R"("level":"warn")"), 0u);
+}
+
+TEST(HeadlessDriver, ALinkIsTracedAsNotOpenedSinceNoBrowserStarts) {
+    TempDir dir;
+    registerFixture();
+    ASSERT_EQ(app::runHeadless(options(dir, "send Walker Link\n", "link.jsonl"), {}), 0);
+    EXPECT_NE(readFile(dir.path / "link.jsonl").find(R"("type":"link","url":"https://skyline.example/?a=1&b=2","opened":false)"),
+              std::string::npos)
+        << readFile(dir.path / "link.jsonl");
 }

@@ -31,6 +31,7 @@
 #include "platform/Engine.h"
 #include "platform/Entity.h"
 #include "platform/render/ScreenMetrics.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -112,7 +113,8 @@ struct Expected {
 
 bool plainImage(const UiGraphic* g) {
     const auto* img = dynamic_cast<const UiImage*>(g);
-    if (!img || !img->sprite.empty()) return false;
+    // Flat colours, and the generated nine-slice panels and buttons (flat but for a gentle gradient).
+    if (!img || (!img->sprite.empty() && SpriteAtlas::border(img->sprite).empty())) return false;
     if (img->kind == ImageKind::Filled && img->fillAmount() < 0.999f) return false;
     const float z = img->transform().eulerAngles().z;
     return std::min(std::abs(z), std::abs(z - 360)) < 0.5f;

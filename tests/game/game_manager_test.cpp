@@ -2,6 +2,8 @@
 // revive bought with a rewarded video, interstitials, the rate prompt, the fade and the typing.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -200,6 +202,7 @@ TEST_F(GameManagerTest, CompletionUnlocksOnlyTheNextLevelOfTheHighestUnlocked) {
         {"level 3 of 3 unlocks the last", 3, 3, 4},
         {"a fresh install unlocks level 1 after level 0", 0, std::nullopt, 1},
         {"a fresh install does not unlock past a level it never opened", 1, std::nullopt, std::nullopt},
+        {"a damaged -5 reads as level 0, which still unlocks level 1", 0, -5, 1},
     };
     for (const Case& c : cases) {
         GameConstants::LEVELNO = c.levelNo;
@@ -261,6 +264,7 @@ TEST_F(GameManagerTest, RatePromptComesWithEveryThirdCompletionUntilTheTapOnRate
         {"third", 2, 0, true, 2, 0},
         {"third after rating", 2, -1, false, 0, 0},
         {"a count past the cycle", 5, 0, true, 5, 0},
+        {"a damaged negative count starts again from 0", std::numeric_limits<int>::min(), 0, false, 1, 1},
     };
     for (const Case& c : cases) {
         freshPrefs();

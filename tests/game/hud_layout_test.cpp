@@ -2,6 +2,7 @@
 // the pause button the top right, the countdown the top left, and nothing of the HUD is cut off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/Scenes.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTheme.h"
 #include "state/GameConstants.h"
 #include "support/TestScene.h"
 
@@ -82,6 +84,13 @@ TEST_F(HudLayoutTest, TheHudKeepsItsCornersAndStaysOnScreenAtEveryAspect) {
         EXPECT_LT(timer.x, w * 0.06f) << "the countdown sits in the top-left corner";
         EXPECT_GT(timer.y, h * 0.75f);
         EXPECT_LT(timer.max().x, stick.max().x + w * 0.1f);
+        // The read-outs' plates, shadows included, keep clear of the pause button.
+        const float shadow = UiTheme::kSkinMargin * std::min(w / 1280, h / 720);
+        for (const char* plate : {"TimerPanel", "Navigator", "RageBar"}) {
+            const ScreenRect p = rectOf(plate);
+            const ScreenRect grown{p.x - shadow, p.y - shadow, p.width + 2 * shadow, p.height + 2 * shadow};
+            EXPECT_EQ(grown.intersect(pause).width * grown.intersect(pause).height, 0) << plate << " overlaps the pause button";
+        }
 
         for (UiGraphic* g : UiSystem::drawList(*engine().scene())) {
             const ScreenRect r = g->rect()->screenRect();

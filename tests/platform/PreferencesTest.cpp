@@ -5,6 +5,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,12 +180,8 @@ TEST(Preferences, CorruptFileIsReportedSetAsideAndDefaultsUsed)
         {"values is an array", R"({"version":1,"values":[]})", "\"values\""},
         {"version is a string", R"({"version":"1","values":{}})", "\"version\""},
         {"unknown version", R"({"version":2,"values":{}})", "version 2"},
-        {"int holds a string", R"({"version":1,"values":{"MaxLevelPref":{"int":"three"}}})", "32-bit integer"},
-        {"int holds a fraction", R"({"version":1,"values":{"MaxLevelPref":{"int":2.5}}})", "32-bit integer"},
-        {"int out of range", R"({"version":1,"values":{"MaxLevelPref":{"int":4294967296}}})", "32-bit integer"},
-        {"float holds a bool", R"({"version":1,"values":{"volume":{"float":true}}})", "float"},
-        {"float out of range", R"({"version":1,"values":{"volume":{"float":1e39}}})", "float"},
-        {"string holds a number", R"({"version":1,"values":{"comboArrangement":{"string":1234}}})", "string"},
+        {"nested without end", R"({"version":1,"values":{"k":{"string":)" + std::string(300000, '[') + "}}}",
+         "nested deeper than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +209,128 @@ TEST(Preferences, CorruptFileIsReportedSetAsideAndDefaultsUsed)
         EXPECT_EQ(reopened.getInt("MaxLevelPref"), 3);
         EXPECT_EQ(readBytes(aside), c.bytes) << "the set-aside copy is never rewritten";
     }
+}
+
+// One damaged value costs only its own entry: cash and the unlocked levels stay.
+TEST(Preferences, ABadValueSkipsOnlyItsEntryAndKeepsACopyOfTheFile)
+{
+    struct Case {
+        const char* name;
+        std::string entry;
+        const char* reasonFragment;
+    };
+    const std::vector<Case> cases = {
+        {"int holds a string", R"("bad": {"int": "3"})", "32-bit integer"},
+        {"int holds a fraction", R"("bad": {"int": 1.5})", "32-bit integer"},
+        {"int far out of range", R"("bad": {"int": 1e30})", "32-bit integer"},
+        {"int just out of range", R"("bad": {"int": 4294967296})", "32-bit integer"},
+        {"float holds a bool", R"("bad": {"float": true})", "float"},
+        {"float out of range", R"("bad": {"float": 1e39})", "float"},
+        {"string holds a number", R"("bad": {"string": 1234})", "string"},
+        {"string with an invalid UTF-8 byte", "\"bad\": {\"string\": \"a\xff" "b\"}", "not valid UTF-8"},
+        {"key with an invalid UTF-8 byte", "\"b\xc3\x28" "d\": {\"int\": 1}", "not valid UTF-8"},
+        {"a huge value is quoted short", R"("bad": {"int": ")" + std::string(100000, 'x') + "\"}", "xxx..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string original = R"({"version": 1, "values": {"gamecash": {"int": 1200}, )" + c.entry +
+                                     R"(, "MaxLevelPref": {"int": 3}, "volume": {"float": 0.5}}})";
+        writeBytes(dir.prefsFile(), original);
+        LogCapture log;
+        Preferences prefs(dir.prefsFile());
+        EXPECT_EQ(prefs.getInt("gamecash"), 1200);
+        EXPECT_EQ(prefs.getInt("MaxLevelPref"), 3);
+        EXPECT_EQ(prefs.getFloat("volume"), 0.5f);
+        EXPECT_EQ(prefs.get("bad"), PrefValue{});
+        EXPECT_NE(log.text().find(c.reasonFragment), std::string::npos) << log.text();
+        EXPECT_LT(log.text().size(), 1000u) << "quoted input is cut to a readable length";
+        EXPECT_EQ(readBytes(dir.path() / "prefs.json.corrupt-1"), original);
+        prefs.setInt("gamecash", 1300);
+        EXPECT_EQ(Preferences(dir.prefsFile()).getInt("MaxLevelPref"), 3);
+    }
+}
+
+TEST(Preferences, ValuesOutsideTheirRangeReadAsTheDefaultWithAWarning)
+{
+    struct Case {
+        int stored;
+        int expected;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, false}, {4, 4, false}, {-5, 1, true}, {5, 1, true},
+        {std::numeric_limits<int>::min(), 1, true}, {std::numeric_limits<int>::max(), 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto prefs = Preferences::inMemory();
+        prefs.setInt("MaxLevelPref", c.stored);
+        LogCapture log;
+        EXPECT_EQ(prefs.getIntInRange("MaxLevelPref", 0, 4, 1), c.expected);
+        EXPECT_EQ(log.text().find("outside 0..4") != std::string::npos, c.warns) << log.text();
+    }
+    auto prefs = Preferences::inMemory();
+    EXPECT_EQ(prefs.getIntInRange("absent", 0, 4, 2), 2);
+    prefs.setString("text", "3");
+    EXPECT_EQ(prefs.getIntInRange("text", 0, 4, 2), 2) << "another type reads as the default";
+}
+
+// A device, a folder or a pipe named as the file is never moved, replaced or written.
+TEST(Preferences, SomethingThatIsNotARegularFileIsLeftAlone)
+{
+    TempDir dir;
+    const fs::path folder = dir.path() / "Documents";
+    fs::create_directories(folder / "inside");
+    const fs::path fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {folder, fifo, fs::path("/dev/null")}) {
+        SCOPED_TRACE(path.string());
+        const auto before = dir.fileNames();
+        LogCapture log;
+        Preferences prefs(path);
+        prefs.setInt("gamecash", 5);
+        EXPECT_EQ(prefs.getInt("gamecash"), 5) << "the session still plays";
+        EXPECT_NE(log.text().find("not a regular file"), std::string::npos) << log.text();
+        EXPECT_EQ(dir.fileNames(), before);
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "inside"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(Preferences, ASymlinkedFileIsWrittenThroughToItsTarget)
+{
+    TempDir dir;
+    fs::create_directories(dir.path() / "real");
+    const fs::path target = dir.path() / "real" / "prefs.json";
+    const fs::path link = dir.path() / "prefs.json";
+    fs::create_symlink("real/prefs.json", link);
+    {
+        Preferences prefs(link);
+        prefs.setInt("gamecash", 7);
+        prefs.setInt("gamecash", 8);
+    }
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link is kept";
+    EXPECT_EQ(readJson(target)["values"]["gamecash"]["int"], 8);
+    EXPECT_EQ(Preferences(link).getInt("gamecash"), 8);
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"prefs.json", "real"}));
+}
+
+TEST(Preferences, TemporaryFilesOfKilledRunsAreRemovedAtStart)
+{
+    TempDir dir;
+    writeBytes(dir.prefsFile(), R"({"version":1,"values":{"gamecash":{"int":3}}})");
+    // No process has a number this high (the kernel caps them at 2^22).
+    for (const char* name : {"prefs.json.tmp-99999999", "prefs.json.tmp-88888888"})
+        writeBytes(dir.path() / name, "{\"version\":1");
+    const std::string live = "prefs.json.tmp-1"; // init runs: perhaps another game is saving
+    const std::string unrelated = "other.json.tmp-99999999";
+    writeBytes(dir.path() / live, "x");
+    writeBytes(dir.path() / unrelated, "x");
+    const Preferences prefs(dir.prefsFile());
+    EXPECT_EQ(prefs.getInt("gamecash"), 3);
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{unrelated, "prefs.json", live}));
 }
 
 TEST(Preferences, SetAsideNeverOverwritesAnEarlierCopy)

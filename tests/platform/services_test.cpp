@@ -28,44 +28,87 @@ struct LaunchLog {
     ~LaunchLog() { ExternalLink::setLauncher(nullptr); }
 };
 
-TEST(ExternalLink, RefusesOtherSchemesAndShellCharactersAndStartsNothing) {
+// Links are parsed (scheme, host, port, percent-encoding), not screened for characters.
+TEST(ExternalLink, RefusesWhatIsNotAWellFormedWebLinkAndStartsNothing) {
     LaunchLog log;
-    const char* refused[] = {
-        "file:///etc/passwd",
-        "javascript:alert(1)",
-        "ftp://example.com/x",
-        "mailto:someone@example.com",
-        "https://",
-        "https:///path",
-        "http://exa mple.com",
-        "https://example.com/a;rm -rf ~",
-        "https://example.com/$(reboot)",
-        "https://example.com/`id`",
-        "https://example.com/?a=1&b=2",
-        "https://example.com/a|b",
-        "https://example.com/\"quoted\"",
-        "https://example.com/it's",
-        "https://example.com/a\\b",
-        "https://example.com/<x>",
-        "https://example.com/\nsecond",
-        "https://user@example.com/",
-        "https://-example.com/",
-        "--help",
-        "",
+    struct Case {
+        std::string url;
+        const char* why;
+    } refused[] = {
+        {"file:///etc/passwd", "only http and https"},
+        {"javascript:alert(1)", "only http and https"},
+        {"ftp://example.com/x", "only http and https"},
+        {"mailto:someone@example.com", "only http and https"},
+        {"--help", "no scheme"},
+        {"", "empty"},
+        {"http:example.com", "no host"},
+        {"https://", "no host"},
+        {"https:///path", "no host"},
+        {"https://user@example.com/", "user name"},
+        {"https://bank.example@evil.example/", "user name"},
+        {"https://-example.com/", "host is malformed"},
+        {"https://example-.com/", "host is malformed"},
+        {"https://example..com/", "host is malformed"},
+        {"https://exa_mple.com/", "host is malformed"},
+        {"https://[::1/", "host is malformed"},
+        {"https://" + std::string(64, 'a') + ".com/", "host is malformed"},
+        {"https://example.com:99999/", "outside 1 to 65535"},
+        {"https://example.com:0/", "outside 1 to 65535"},
+        {"https://example.com:/", "port is malformed"},
+        {"https://example.com:80a/", "port is malformed"},
+        {"https://example.com/%zz", "'%' without two hex digits"},
+        {"https://example.com/a%4", "'%' without two hex digits"},
+        {"http://exa mple.com", "host is malformed"},
+        {"https://example.com/a;rm -rf ~", "whitespace"},
+        {"https://example.com/\nsecond", "whitespace"},
+        {"https://example.com/caf\xc3\xa9", "non-ASCII"},
+        {"https://example.com/`id`", "'`'"},
+        {"https://example.com/a|b", "'|'"},
+        {"https://example.com/\"quoted\"", "'\"'"},
+        {"https://example.com/a\\b", "'\\'"},
+        {"https://example.com/<x>", "'<'"},
+        {"https://example.com/?q={x}", "'{'"},
+        {"https://example.com/" + std::string(2048, 'a'), "longer than 2048"},
     };
-    for (const char* url : refused) {
-        EXPECT_FALSE(ExternalLink::open(url)) << url;
-        EXPECT_FALSE(ExternalLink::acceptable(url)) << url;
+    for (const Case& c : refused) {
+        EXPECT_FALSE(ExternalLink::open(c.url)) << c.url;
+        EXPECT_NE(ExternalLink::whyRefused(c.url).find(c.why), std::string::npos)
+            << c.url << ": " << ExternalLink::whyRefused(c.url);
     }
     EXPECT_TRUE(log.launches.empty());
 }
 
-TEST(ExternalLink, OpensHttpAndHttpsAsAnArgumentVector) {
+TEST(ExternalLink, OpensWellFormedLinksAsOneArgumentWithoutAShell) {
     LaunchLog log;
-    EXPECT_TRUE(ExternalLink::open("https://skyline.example/rate?id=com.skyline.game"));
-    EXPECT_TRUE(ExternalLink::open("HTTP://skyline.example:8080/games#top"));
-    ASSERT_EQ(log.launches.size(), 2u);
+    const std::vector<std::string> accepted = {
+        "https://skyline.example/rate?id=com.skyline.game",
+        "HTTP://skyline.example:8080/games#top",
+        "https://example.com/?a=1&b=2",
+        "https://example.com:65535/a%20b/c%2Fd?x=%41",
+        "https://[::1]:8080/local",
+        "https://192.168.0.1/",
+        "https://example.com/it's/$(reboot);x=1!*",
+    };
+    for (const std::string& url : accepted) EXPECT_TRUE(ExternalLink::open(url)) << ExternalLink::whyRefused(url);
+    ASSERT_EQ(log.launches.size(), accepted.size());
     EXPECT_EQ(log.launches[0], (std::vector<std::string>{"xdg-open", "https://skyline.example/rate?id=com.skyline.game"}));
+    EXPECT_EQ(log.launches.back(), (std::vector<std::string>{"xdg-open", accepted.back()}))
+        << "handed over as it is, in one argument: no shell reads it";
+}
+
+TEST(ExternalLink, TheTraceSaysWhetherAnythingWasStarted) {
+    skytest::loadScene([](Scene&) {});
+    engine().trace.openInMemory();
+    for (const bool starts : {true, false}) {
+        ExternalLink::setLauncher([starts](const std::vector<std::string>&) { return starts; });
+        EXPECT_EQ(ExternalLink::open("https://skyline.example/"), starts);
+    }
+    ExternalLink::setLauncher(nullptr);
+    const auto& lines = engine().trace.memoryLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(R"("url":"https://skyline.example/","opened":true)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(R"("opened":false)"), std::string::npos) << lines[1];
+    engine().trace.close();
 }
 
 class AdServiceTest : public ::testing::Test {

@@ -270,6 +270,7 @@ in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vShape;
 uniform sampler2D uGlyphs;
+uniform sampler2D uSkin;
 uniform float uEdge;
 out vec4 fragColor;
 
@@ -288,6 +289,72 @@ float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
                      vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
                      vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
     return -sqrt(d.x) * sign(d.y);
+}
+
+float seg(vec2 p, vec2 a, vec2 b, float w) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - w;
+}
+float arc(vec2 p, float rad, float w, float from, float to) {
+    float a = atan(p.y, p.x);
+    float mid = (from + to) * 0.5, halfSpan = (to - from) * 0.5;
+    float da = abs(mod(a - mid + 3.14159265, 6.2831853) - 3.14159265);
+    if (da <= halfSpan) return abs(length(p) - rad) - w;
+    vec2 e1 = rad * vec2(cos(from), sin(from)), e2 = rad * vec2(cos(to), sin(to));
+    return min(length(p - e1), length(p - e2)) - w;
+}
+// The HUD's icons in a unit frame (-1..1, y up), as distances; `px` pixels per unit.
+float iconDistance(int which, vec2 p) {
+    float w = 0.09;
+    if (which == 1) {   // web: spokes and two rings
+        float a = atan(p.y, p.x);
+        float spoke = abs(sin(a * 4.0)) * length(p) - w * 0.6;
+        float rings = min(abs(length(p) - 0.35), abs(length(p) - 0.7)) - w * 0.6;
+        return max(min(spoke, rings), length(p) - 0.85);
+    } else if (which == 2) {   // swing: a line from above to a figure on an arc
+        return min(min(seg(p, vec2(0.45, 0.85), vec2(-0.1, -0.2), w * 0.7), length(p - vec2(-0.15, -0.3)) - 0.2),
+                   arc(p - vec2(0.45, 0.85), 1.25, w * 0.5, 3.5, 4.4));
+    } else if (which == 3) {   // climb: two chevrons up a wall
+        float c1 = min(seg(p, vec2(-0.5, -0.1), vec2(0.0, 0.35), w), seg(p, vec2(0.0, 0.35), vec2(0.5, -0.1), w));
+        float c2 = min(seg(p, vec2(-0.5, -0.55), vec2(0.0, -0.1), w), seg(p, vec2(0.0, -0.1), vec2(0.5, -0.55), w));
+        return min(min(c1, c2), seg(p, vec2(-0.75, -0.8), vec2(-0.75, 0.8), w * 0.6));
+    } else if (which == 4) {   // jump: an arrow up from a ground line
+        float head = min(seg(p, vec2(-0.45, 0.2), vec2(0.0, 0.7), w), seg(p, vec2(0.0, 0.7), vec2(0.45, 0.2), w));
+        return min(min(head, seg(p, vec2(0.0, 0.65), vec2(0.0, -0.35), w)), seg(p, vec2(-0.6, -0.65), vec2(0.6, -0.65), w));
+    } else if (which == 5) {   // punch: a fist with its knuckle lines cut in
+        float fist = roundBox(p - vec2(0.0, 0.05), vec2(0.55, 0.42), 0.2);
+        float cuts = min(min(abs(p.x + 0.18), abs(p.x - 0.18)) - 0.035, 1.0);
+        cuts = p.y > 0.05 ? cuts : 1.0;
+        return max(max(fist, -cuts), -(abs(p.y + 0.02) - 0.035));
+    } else if (which == 6) {   // first attack: one slash
+        return seg(p, vec2(-0.6, -0.6), vec2(0.6, 0.6), w * 1.2);
+    } else if (which == 7) {   // second attack: two slashes
+        return min(seg(p, vec2(-0.75, -0.45), vec2(0.35, 0.65), w), seg(p, vec2(-0.35, -0.65), vec2(0.75, 0.45), w));
+    } else if (which == 8) {   // rage: a flame
+        float body = length(p - vec2(0.0, -0.2)) - 0.5;
+        float tip = triangle(p, vec2(0.0, 0.85), vec2(-0.45, -0.05), vec2(0.45, -0.05));
+        float flame = min(body, tip);
+        return max(flame, -(length(p - vec2(0.0, -0.3)) - 0.2));
+    } else if (which == 9) {   // pause: two bars
+        return min(roundBox(p - vec2(-0.28, 0.0), vec2(0.13, 0.55), 0.05), roundBox(p - vec2(0.28, 0.0), vec2(0.13, 0.55), 0.05));
+    } else if (which == 10) {   // mode switch: two opposed arrows
+        float top = min(seg(p, vec2(-0.6, 0.3), vec2(0.6, 0.3), w), min(seg(p, vec2(0.6, 0.3), vec2(0.3, 0.6), w), seg(p, vec2(0.6, 0.3), vec2(0.3, 0.0), w)));
+        float bottom = min(seg(p, vec2(0.6, -0.3), vec2(-0.6, -0.3), w), min(seg(p, vec2(-0.6, -0.3), vec2(-0.3, 0.0), w), seg(p, vec2(-0.6, -0.3), vec2(-0.3, -0.6), w)));
+        return min(top, bottom);
+    } else if (which == 11) {   // reload: an open circle with its arrow head
+        float ring = arc(p, 0.55, w, 0.6, 5.6);
+        vec2 e = 0.55 * vec2(cos(0.6), sin(0.6));
+        return min(ring, triangle(p, e + vec2(0.0, 0.3), e + vec2(-0.3, -0.1), e + vec2(0.3, -0.1)));
+    } else if (which == 12) {   // dash: a chevron with speed lines
+        float chevron = min(seg(p, vec2(0.1, 0.5), vec2(0.6, 0.0), w), seg(p, vec2(0.6, 0.0), vec2(0.1, -0.5), w));
+        float lines = min(seg(p, vec2(-0.7, 0.3), vec2(-0.1, 0.3), w * 0.7), min(seg(p, vec2(-0.8, 0.0), vec2(0.0, 0.0), w * 0.7), seg(p, vec2(-0.7, -0.3), vec2(-0.1, -0.3), w * 0.7)));
+        return min(chevron, lines);
+    }
+    return 1.0;
+}
+float icon(int which, vec2 p, float px) {
+    return clamp(0.5 - iconDistance(which, p) * px, 0.0, 1.0);
 }
 
 void main() {
@@ -340,6 +407,14 @@ void main() {
         float alpha = max(inside, edge * 0.6);
         c.rgb *= inside / max(alpha, 0.001);
         c.a *= alpha;
+    } else if (kind == 7) {
+        c *= texture(uSkin, vUv);
+    } else if (kind == 8) {
+        // A rounded frame: the focus outline.
+        float d = abs(roundBox(vLocal, hb - vUv.x * 0.5, max(r - vUv.x * 0.5, 0.0))) - vUv.x * 0.5;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else if (kind == 9) {
+        c.a *= icon(int(vUv.y + 0.5), vLocal / max(min(hb.x, hb.y), 1.0), min(hb.x, hb.y));
     }
     if (c.a < 0.003) discard;
     fragColor = c;

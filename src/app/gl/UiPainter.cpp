@@ -7,12 +7,14 @@
 #include "app/gl/FrameHash.h"
 #include "app/gl/GlApi.h"
 #include "app/gl/ShaderSources.h"
+#include "app/gl/UiSkin.h"
 
 namespace sky::app {
 
 UiPainter::~UiPainter() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (skin_) glDeleteTextures(1, &skin_);
 }
 
 bool UiPainter::create(const FontAtlas& font) {
@@ -34,6 +36,15 @@ bool UiPainter::create(const FontAtlas& font) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(Vertex, shape)));
     glBindVertexArray(0);
+    const std::vector<uint8_t> skin = UiSkin::pixels();
+    glGenTextures(1, &skin_);
+    glBindTexture(GL_TEXTURE_2D, skin_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiSkin::kSize, UiSkin::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, skin.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return ok;
 }
 
@@ -70,7 +81,9 @@ UiPainter::Vertex UiPainter::vertex(const Element& e, Vec2 f) const {
     }
     const Vec2 local = p - e.rect.centre();
     const Color& col = e.color;
-    return {pivot + rel, {0, 0}, local, {col.r, col.g, col.b, col.a},
+    // Shapes other than glyphs and the skin read their extra numbers from the uv: a frame's width,
+    // an icon's index.
+    return {pivot + rel, {e.lineWidth, static_cast<float>(e.icon)}, local, {col.r, col.g, col.b, col.a},
             {static_cast<float>(e.shape), size.x * 0.5f, size.y * 0.5f, e.cornerRadius}};
 }
 
@@ -114,6 +127,29 @@ void UiPainter::radial(const Element& e, Vec2 c, float startAngle, float sweep) 
     }
 }
 
+void UiPainter::sliced(const Element& e, const std::array<SlicePatch, 9>& pieces) {
+    if (e.rect.width <= 0 || e.rect.height <= 0 || e.color.a <= 0) return;
+    Element skin = e;
+    skin.shape = UiShape::Skin;
+    const Vec2 size = e.rect.size();
+    for (const SlicePatch& p : pieces) {
+        if (p.rect.width <= 0 || p.rect.height <= 0) continue;
+        const int nx = std::clamp(static_cast<int>(p.repeat.x), 1, 64), ny = std::clamp(static_cast<int>(p.repeat.y), 1, 64);
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const float w = p.rect.width / static_cast<float>(nx), h = p.rect.height / static_cast<float>(ny);
+                const Vec2 lo = (Vec2{p.rect.x + w * static_cast<float>(i), p.rect.y + h * static_cast<float>(j)} - e.rect.min()) / size;
+                const Vec2 hi = lo + Vec2{w, h} / size;
+                Vertex a = vertex(skin, lo), b = vertex(skin, {hi.x, lo.y}), c = vertex(skin, hi), d = vertex(skin, {lo.x, hi.y});
+                a.uv = {p.uv.x, p.uv.y};
+                b.uv = {p.uv.x + p.uv.width, p.uv.y};
+                c.uv = {p.uv.x + p.uv.width, p.uv.y + p.uv.height};
+                d.uv = {p.uv.x, p.uv.y + p.uv.height};
+                for (const Vertex* v : {&a, &b, &c, &a, &c, &d}) push(*v);
+            }
+    }
+}
+
 void UiPainter::glyph(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color) {
     const Vec4 c{color.r, color.g, color.b, color.a};
     const Vec4 shape{static_cast<float>(UiShape::Glyph), 0, 0, 0};
@@ -122,6 +158,30 @@ void UiPainter::glyph(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color
     const Vertex v2{corners[2], {uvMax.x, uvMax.y}, {0, 0}, c, shape};
     const Vertex v3{corners[3], {uvMin.x, uvMax.y}, {0, 0}, c, shape};
     for (const Vertex* v : {&v0, &v1, &v2, &v0, &v2, &v3}) push(*v);
+}
+
+void UiPainter::keep(size_t from, Snapshot& into) const {
+    if (from < vertices_.size())
+        into.vertices.insert(into.vertices.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(from), vertices_.end());
+}
+
+void UiPainter::replay(const Snapshot& s, float alpha, float scale, Vec2 centre) {
+    if (alpha <= 0) return;
+    setClip(std::nullopt);
+    for (Vertex v : s.vertices) {
+        v.position = centre + (v.position - centre) * scale;
+        v.color.w *= alpha;
+        const auto shape = static_cast<UiShape>(static_cast<int>(v.shape.x + 0.5f));
+        if (shape != UiShape::Glyph && shape != UiShape::Skin) {
+            // The shapes are measured in the element's own pixels: they shrink with it.
+            v.local *= scale;
+            v.shape.y *= scale;
+            v.shape.z *= scale;
+            v.shape.w *= scale;
+            if (shape == UiShape::Outline) v.uv.x *= scale;
+        }
+        push(v);
+    }
 }
 
 uint64_t UiPainter::hash(uint64_t seed) const {
@@ -151,6 +211,10 @@ void UiPainter::flush() {
     program_.set("uEdge", FontAtlas::kEdge);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_ ? font_->texture() : 0);
+    program_.set("uSkin", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, skin_);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);

@@ -177,7 +177,11 @@ int runWindowed(const WindowOptions& o, const HeadlessHooks& hooks) {
         }
     }
     e.prefs().flush();
-    e.trace.close();
+    if (!e.trace.close()) {
+        std::cerr << "skyline: could not write trace " << o.game.trace->string() << " (" << *e.trace.error()
+                  << "); it is incomplete\n";
+        if (code == 0) code = 1;
+    }
     // Scenes hold sound sources and the window holds the device: take the scene down first.
     e.reset();
     return code;

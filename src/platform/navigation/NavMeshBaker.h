@@ -19,6 +19,7 @@ struct NavBakeResult {
     int tiles = 0;
     int polygons = 0;
     double milliseconds = 0;
+    bool fromCache = false;   // read from the mesh cache instead of baked
 };
 
 // Builds a tiled Detour navigation mesh from a triangle soup with Recast.

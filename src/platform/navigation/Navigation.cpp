@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/navigation/NavAgent.h"
-#include "platform/navigation/NavMeshBaker.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/physics/Collider.h"
 
 namespace sky {
@@ -157,7 +157,7 @@ bool Navigation::rebuild() {
     m.query.reset();
     m.mesh.reset();
     collectGeometry(*scene_);
-    NavBakeResult r = NavMeshBaker::bake(geometry_, settings_);
+    NavBakeResult r = NavMeshCache::bake(geometry_, settings_);
     m.tiles = r.tiles;
     m.polygons = r.polygons;
     m.buildMs = r.milliseconds;

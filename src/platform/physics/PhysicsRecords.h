@@ -39,6 +39,9 @@ struct ColliderRecord {
     // Its own Bullet object: static colliders and every trigger. A body's solid colliders are
     // children of the body's compound shape instead.
     std::unique_ptr<btCollisionObject> object;
+    // Static colliders only: the same object's entry in the query-only tree of things that never
+    // move with a body.
+    btBroadphaseProxy* queryProxy = nullptr;
     int childIndex = -1;
     int layer = 0;
     bool trigger = false;
@@ -62,6 +65,11 @@ struct BodyRecord {
     Pose lastPose;                           // what the transform read after the last sync
     Vec3 velocityBeforeStep{0};
     bool inWorld = false;
+    // A kinematic body that nothing dynamic can meet pairs with triggers only: it stays out of
+    // Bullet's world, in the world's tree of such bodies, and this is its entry there.
+    btBroadphaseProxy* triggerOnlyProxy = nullptr;
+    int placedLayer = 0;                     // as counted when it went in
+    bool placedDynamic = false;
 };
 
 inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }

@@ -46,8 +46,7 @@ bool accepts(const ColliderRecord& r, LayerMask mask, QueryTriggers triggers) {
     return mask.contains(r.layer) && (triggers == QueryTriggers::Collide || !r.trigger);
 }
 
-bool proxyMayPass(const btBroadphaseProxy* proxy, LayerMask mask, QueryTriggers triggers) {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+bool objectMayPass(const btCollisionObject* o, LayerMask mask, QueryTriggers triggers) {
     if (!o) return false;
     if (o->getUserIndex() == kColliderObject) return accepts(*static_cast<ColliderRecord*>(o->getUserPointer()), mask, triggers);
     if (o->getUserIndex() != kBodyObject) return false;
@@ -58,6 +57,10 @@ bool proxyMayPass(const btBroadphaseProxy* proxy, LayerMask mask, QueryTriggers 
         if (const ColliderRecord* r = recordOfShape(compound->getChildShape(i)); r && accepts(*r, mask, triggers))
             return true;
     return false;
+}
+
+bool proxyMayPass(const btBroadphaseProxy* proxy, LayerMask mask, QueryTriggers triggers) {
+    return proxy && objectMayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
 }
 
 Pose colliderPose(const Collider& c) { return {c.worldCenter(), c.worldRotation()}; }
@@ -205,6 +208,23 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Queries whose layers hold nothing that moves walk this tree of static colliders alone: in
+    // the shared tree they would visit, and refuse, every moving body along their way. It keeps no
+    // pairs; its proxies point at the same Bullet objects as the world's.
+    btNullPairCache queryPairs;
+    btDbvtBroadphase staticQueries{&queryPairs};
+    size_t staticTreeChanges = 0;
+    // Colliders moving with a body, per layer, solid and trigger apart.
+    std::array<int, Layers::kCount> movingSolids{}, movingTriggers{};
+    uint32_t movingSolidBits = 0, movingTriggerBits = 0;
+    // Kinematic bodies that can pair with triggers only, kept out of Bullet's pair search: the
+    // few triggers look them up here instead (see triggerOnlyTouches).
+    btNullPairCache triggerOnlyPairs;
+    btDbvtBroadphase triggerOnlyBodies{&triggerOnlyPairs};
+    int triggerOnlyCount = 0;
+    // Dynamic bodies in the world, per layer.
+    std::array<int, Layers::kCount> dynamicCounts{};
+    uint32_t dynamicBits = 0;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     ContactTracker contacts;
@@ -216,6 +236,10 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // One tree-against-tree pair search per step instead of one per moved object.
+        broadphase.m_deferedcollide = true;
+        staticQueries.m_deferedcollide = true;
+        triggerOnlyBodies.m_deferedcollide = true;
         dispatcher.matrix = &filter.matrix;
         refreshMatrix();
     }
@@ -245,6 +269,7 @@ struct PhysicsWorld::Impl {
         r.shape = makeShape(r.desc);
         r.shape->setUserPointer(&r);
         r.body = bodyFor(c, nullptr);
+        if (r.body) countMoving(r, +1);
         if (r.body && !r.trigger) {
             r.ownPose = &r.body->body->entity() == &c.entity();
             r.body->children.push_back(&r);
@@ -269,15 +294,72 @@ struct PhysicsWorld::Impl {
         r.lastPose = colliderPose(*r.collider);
         o.setWorldTransform(toBt(r.lastPose));
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (!r.body) addQueryProxy(r);
+    }
+
+    void removeOwnObject(ColliderRecord& r) {
+        if (!r.object) return;
+        if (r.queryProxy) {
+            staticQueries.destroyProxy(r.queryProxy, nullptr);
+            r.queryProxy = nullptr;
+            ++staticTreeChanges;
+        }
+        world.removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+
+    // --- the static query tree ---------------------------------------------------------------
+
+    // The world's proxy already holds the object's bounds, margins and thresholds included.
+    void addQueryProxy(ColliderRecord& r) {
+        const btBroadphaseProxy& p = *r.object->getBroadphaseHandle();
+        r.queryProxy = staticQueries.createProxy(p.m_aabbMin, p.m_aabbMax, r.shape->getShapeType(), r.object.get(), 0,
+                                                 0, nullptr);
+        ++staticTreeChanges;
+    }
+    void moveQueryProxy(ColliderRecord& r) {
+        const btBroadphaseProxy& p = *r.object->getBroadphaseHandle();
+        staticQueries.setAabb(r.queryProxy, p.m_aabbMin, p.m_aabbMax, nullptr);
+    }
+
+    void countMoving(const ColliderRecord& r, int delta) {
+        auto& counts = r.trigger ? movingTriggers : movingSolids;
+        uint32_t& bits = r.trigger ? movingTriggerBits : movingSolidBits;
+        counts[r.layer] += delta;
+        const uint32_t bit = 1u << r.layer;
+        bits = counts[r.layer] > 0 ? bits | bit : bits & ~bit;
+    }
+    void leaveBody(ColliderRecord& r) {
+        if (r.body) countMoving(r, -1);
+        r.body = nullptr;
+    }
+
+    // Every layer the query may hit holds static colliders only.
+    bool staticOnly(LayerMask mask, QueryTriggers triggers) const {
+        const uint32_t moving = movingSolidBits | (triggers == QueryTriggers::Collide ? movingTriggerBits : 0u);
+        return (mask.bits() & moving) == 0;
+    }
+    // Calls f(tree) for each broadphase tree that may hold what the query can hit.
+    template <class F>
+    void forQueryTrees(LayerMask mask, QueryTriggers triggers, F&& f) {
+        if (!staticOnly(mask, triggers)) {
+            f(static_cast<btBroadphaseInterface&>(broadphase));
+            if (triggerOnlyCount > 0) f(static_cast<btBroadphaseInterface&>(triggerOnlyBodies));
+            return;
+        }
+        // Trees grown by single inserts get lopsided: rebuild once enough has changed.
+        btDbvt& tree = staticQueries.m_sets[0];
+        if (staticTreeChanges > 16 && staticTreeChanges * 4 > static_cast<size_t>(tree.m_leaves)) {
+            tree.optimizeTopDown();
+            staticTreeChanges = 0;
+        }
+        f(static_cast<btBroadphaseInterface&>(staticQueries));
     }
 
     void detach(ColliderRecord& r) {
-        if (r.object) {
-            world.removeCollisionObject(r.object.get());
-            r.object.reset();
-        }
+        removeOwnObject(r);
         if (BodyRecord* b = r.body) {
-            r.body = nullptr;
+            leaveBody(r);
             if (r.trigger) {
                 eraseValue(b->triggers, &r);
             } else {
@@ -292,10 +374,7 @@ struct PhysicsWorld::Impl {
     // Teardown without disable callbacks: components other than the one going may already be
     // gone, so touch nothing but Bullet and the records.
     void drop(ColliderRecord& r) {
-        if (r.object) {
-            world.removeCollisionObject(r.object.get());
-            r.object.reset();
-        }
+        removeOwnObject(r);
         if (BodyRecord* b = r.body) {
             if (r.trigger) {
                 eraseValue(b->triggers, &r);
@@ -307,7 +386,7 @@ struct PhysicsWorld::Impl {
                         if (b->compound->getChildShape(i) == child->shape.get()) child->childIndex = i;
             }
         }
-        r.body = nullptr;
+        leaveBody(r);
         r.shape.reset();
     }
 
@@ -384,13 +463,92 @@ struct PhysicsWorld::Impl {
 
     void addToWorld(BodyRecord& r) {
         if (r.inWorld) return;
-        world.addRigidBody(r.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        r.placedLayer = r.layer;
+        r.placedDynamic = !r.rb->isStaticOrKinematicObject();
+        if (pairsWithTriggersOnly(r)) {
+            btVector3 lo, hi;
+            r.rb->getCollisionShape()->getAabb(r.rb->getWorldTransform(), lo, hi);
+            r.triggerOnlyProxy = triggerOnlyBodies.createProxy(lo, hi, COMPOUND_SHAPE_PROXYTYPE, r.rb.get(), 0, 0, nullptr);
+            ++triggerOnlyCount;
+        } else {
+            world.addRigidBody(r.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        }
         r.inWorld = true;
+        if (r.placedDynamic) countDynamic(r.placedLayer, +1);
     }
     void removeFromWorld(BodyRecord& r) {
         if (!r.inWorld) return;
-        world.removeRigidBody(r.rb.get());
+        if (r.triggerOnlyProxy) {
+            triggerOnlyBodies.destroyProxy(r.triggerOnlyProxy, nullptr);
+            r.triggerOnlyProxy = nullptr;
+            --triggerOnlyCount;
+        } else {
+            world.removeRigidBody(r.rb.get());
+        }
         r.inWorld = false;
+        if (r.placedDynamic) countDynamic(r.placedLayer, -1);
+    }
+
+    // Kinematic bodies meet dynamic bodies and triggers only (see PairFilter).
+    bool pairsWithTriggersOnly(const BodyRecord& r) const {
+        return r.rb->isKinematicObject() && (filter.matrix[r.layer] & dynamicBits) == 0;
+    }
+    void countDynamic(int layer, int delta) {
+        const uint32_t before = dynamicBits;
+        dynamicCounts[layer] += delta;
+        const uint32_t bit = 1u << layer;
+        dynamicBits = dynamicCounts[layer] > 0 ? dynamicBits | bit : dynamicBits & ~bit;
+        if (dynamicBits != before) replaceKinematicBodies();
+    }
+    // A dynamic body came or went: kinematic bodies it can meet go into the shared pair search,
+    // those nothing dynamic can meet any more leave it.
+    void replaceKinematicBodies() {
+        for (auto& b : bodies)
+            if (b->inWorld && b->rb->isKinematicObject() && (b->triggerOnlyProxy != nullptr) != pairsWithTriggersOnly(*b)) {
+                removeFromWorld(*b);
+                addToWorld(*b);
+            }
+    }
+    // Brings the trigger-only bodies' bounds to their poses; with `dt`, also their velocities.
+    void refreshTriggerOnlyBodies(float dt) {
+        if (triggerOnlyCount == 0) return;
+        for (auto& b : bodies) {
+            if (!b->triggerOnlyProxy) continue;
+            // What Bullet does for the kinematic bodies in its world at the start of a step.
+            if (dt > 0) b->rb->saveKinematicState(dt);
+            btVector3 lo, hi;
+            b->rb->getCollisionShape()->getAabb(b->rb->getWorldTransform(), lo, hi);
+            triggerOnlyBodies.setAabb(b->triggerOnlyProxy, lo, hi, nullptr);
+        }
+    }
+    // The trigger touches Bullet's pair search would have found with the trigger-only bodies.
+    void triggerOnlyTouches() {
+        if (triggerOnlyCount == 0) return;
+        struct Candidates final : btBroadphaseAabbCallback {
+            std::vector<const btCollisionObject*> objects;
+            bool process(const btBroadphaseProxy* proxy) override {
+                objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                return true;
+            }
+        } found;
+        for (auto& cp : colliders) {
+            ColliderRecord& t = *cp;
+            if (!t.trigger || !t.object) continue;
+            const btTransform& tt = t.object->getWorldTransform();
+            btVector3 lo, hi;
+            t.shape->getAabb(tt, lo, hi);
+            found.objects.clear();
+            triggerOnlyBodies.aabbTest(lo, hi, found);
+            const uint32_t row = filter.matrix[t.layer];
+            for (const btCollisionObject* o : found.objects) {
+                const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+                if (b == t.body || !((row >> b->layer) & 1u)) continue;
+                forEachShape(o, [&](ColliderRecord& s, const btTransform& ts) {
+                    if ((row >> s.layer) & 1u && convexOverlap(*t.shape, tt, *s.shape, ts))
+                        dispatcher.triggerTouches.push_back({&t, &s});
+                });
+            }
+        }
     }
 
     void rebuildCompound(BodyRecord& r) {
@@ -472,7 +630,10 @@ struct PhysicsWorld::Impl {
             r.lastPose = p;
             r.object->setWorldTransform(toBt(p));
             // Carried triggers are kinematic objects that Bullet refreshes itself.
-            if (!r.body) world.updateSingleAabb(r.object.get());
+            if (!r.body) {
+                world.updateSingleAabb(r.object.get());
+                moveQueryProxy(r);
+            }
         } else if (r.body && !r.ownPose) {
             // A collider on a child entity of its body, which may be animated.
             const btTransform local = toBt(entityPose(r.body->body->entity())).inverse() * toBt(colliderPose(c));
@@ -796,7 +957,7 @@ PhysicsWorld::~PhysicsWorld() {
     Impl& m = *impl_;
     m.contacts.clear();
     for (auto& c : m.colliders) {
-        if (c->object) m.world.removeCollisionObject(c->object.get());
+        m.removeOwnObject(*c);
         *c->collider->record_ = nullptr;
         *c->collider->world_ = nullptr;
     }
@@ -813,8 +974,10 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::fixedStep(Scene&, float dt) {
     Impl& m = *impl_;
     m.syncBefore();
+    m.refreshTriggerOnlyBodies(dt);
     m.dispatcher.triggerTouches.clear();
     m.world.stepSimulation(dt, 0);
+    m.triggerOnlyTouches();
     ++m.steps;
     m.syncAfter();
     m.collectContacts();
@@ -842,6 +1005,7 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 void PhysicsWorld::syncTransforms() {
     impl_->syncBefore();
     impl_->world.updateAabbs();
+    impl_->refreshTriggerOnlyBodies(0);
 }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
@@ -910,11 +1074,8 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     for (ColliderRecord* c : carried) {
         if (!b.alive() || m.ending) {
             // Teardown: the colliders leave soon too; keep them out of Bullet until then.
-            if (c->object) {
-                m.world.removeCollisionObject(c->object.get());
-                c->object.reset();
-            }
-            c->body = nullptr;
+            m.removeOwnObject(*c);
+            m.leaveBody(*c);
             c->childIndex = -1;
             continue;
         }
@@ -943,7 +1104,9 @@ std::optional<RayHit> PhysicsWorld::rayCast(const Vec3& origin, const Vec3& dire
     auto span = raySpan(origin, direction, maxDistance, "ray cast");
     if (!span) return std::nullopt;
     RayVisitor v(origin, span->dir, span->maxDistance + span->slack, mask, triggers, false);
-    impl_->broadphase.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
+    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) {
+        tree.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
+    });
     if (!v.best.record) return std::nullopt;
     const float d = v.best.distance;
     return impl_->toHit(*v.best.record, origin + span->dir * d, v.best.normal, std::min(d, span->maxDistance));
@@ -962,7 +1125,9 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(const Vec3& origin, const Vec3& dir
     auto span = raySpan(origin, direction, maxDistance, "ray cast");
     if (!span) return out;
     RayVisitor v(origin, span->dir, span->maxDistance + span->slack, mask, triggers, true);
-    impl_->broadphase.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
+    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) {
+        tree.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
+    });
     std::sort(v.all.begin(), v.all.end(), [](const RayVisitor::Found& a, const RayVisitor::Found& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.record->serial < b.record->serial;
     });
@@ -989,12 +1154,12 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     } candidates;
     const btVector3 c = toBt(center);
     const btVector3 r(radius, radius, radius);
-    impl_->broadphase.aabbTest(c - r, c + r, candidates);
+    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { tree.aabbTest(c - r, c + r, candidates); });
     const btSphereShape sphere(std::max(radius, kMinDimension));
     const btTransform at(btQuaternion::getIdentity(), c);
     std::vector<ColliderRecord*> found;
     for (const btCollisionObject* o : candidates.objects) {
-        if (!o || !proxyMayPass(o->getBroadphaseHandle(), mask, triggers)) continue;
+        if (!objectMayPass(o, mask, triggers)) continue;
         forEachShape(o, [&](ColliderRecord& rec, const btTransform& t) {
             if (accepts(rec, mask, triggers) && convexOverlap(sphere, at, *rec.shape, t)) found.push_back(&rec);
         });
@@ -1011,6 +1176,48 @@ bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask,
 }
 
 namespace {
+// Bullet's own sweep walk (as in btCollisionWorld::convexSweepTest), over one broadphase tree.
+void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+               btCollisionWorld::ConvexResultCallback& result) {
+    struct Visitor final : btBroadphaseRayCallback {
+        const btConvexShape& shape;
+        const btTransform &from, &to;
+        btCollisionWorld::ConvexResultCallback& result;
+        Visitor(const btConvexShape& s, const btTransform& f, const btTransform& t, btCollisionWorld::ConvexResultCallback& r)
+            : shape(s), from(f), to(t), result(r) {
+            const btVector3 span = to.getOrigin() - from.getOrigin();
+            const btVector3 dir = span.normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+            }
+            m_lambda_max = dir.dot(span);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (result.m_closestHitFraction == 0) return false;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            // The tree's own proxy: bodies kept out of Bullet's world have none there.
+            if (result.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                    result, 0);
+            return true;
+        }
+    } visitor(shape, from, to, result);
+    btVector3 linear, angular, aabbMin, aabbMax;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform rotation = btTransform::getIdentity();
+    rotation.setRotation(from.getRotation());
+    shape.calculateTemporalAabb(rotation, btVector3(0, 0, 0), angular, 1.0f, aabbMin, aabbMax);
+    tree.rayTest(from.getOrigin(), to.getOrigin(), visitor, aabbMin, aabbMax);
+}
+
+// Bullet's own walk for its world's tree, ours for the others.
+void sweepAll(PhysicsWorld::Impl& m, btBroadphaseInterface& tree, const btConvexShape& shape, const btTransform& start,
+              const btTransform& end, btCollisionWorld::ConvexResultCallback& q) {
+    if (&tree == &m.broadphase) m.world.convexSweepTest(&shape, start, end, q, 0);
+    else sweepTree(tree, shape, start, end, q);
+}
+
 std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& start,
                             const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                             const char* what) {
@@ -1019,7 +1226,7 @@ std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, c
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepQuery q(mask, triggers);
-    m.world.convexSweepTest(&shape, start, end, q, 0);
+    m.forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(m, tree, shape, start, end, q); });
     if (!q.best) return std::nullopt;
     const float d = static_cast<float>(q.m_closestHitFraction) * span->castLength;
     if (d > span->maxDistance + span->slack) return std::nullopt;
@@ -1052,7 +1259,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepAllQuery q(mask, triggers);
-    impl_->world.convexSweepTest(&shape, start, end, q, 0);
+    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(*impl_, tree, shape, start, end, q); });
     std::sort(q.all.begin(), q.all.end(), [](const SweepAllQuery::Found& a, const SweepAllQuery::Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->serial < b.record->serial;
     });

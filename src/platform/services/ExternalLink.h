@@ -6,11 +6,13 @@
 
 namespace sky {
 
-// Opens web pages in the desktop's browser. Only http and https addresses with a host name and
-// nothing a shell or a helper script could misread (no whitespace, control or non-ASCII
-// characters, none of ; | & $ ` < > " ' \ ( ) { } [ ] * ! ^ ~) are accepted; they are started as
-// an argument vector ("xdg-open", url) without a shell and without waiting. A refused link is
-// logged and nothing is started. Each attempt is traced as a `link` line (url, opened).
+// Opens web pages in the desktop's browser. A link is parsed as RFC 3986 lays it out and accepted
+// only as http or https with a host name (or an IPv6 literal), an optional port from 1 to 65535,
+// no user name, and a path, query and fragment of the characters a link may hold as they are
+// (anything else percent-encoded, "%" followed by two hex digits). It is started as an argument
+// vector ("xdg-open", url) without a shell and without waiting. A refused link is logged and
+// nothing is started. Each attempt is traced as a `link` line (url, opened: whether a process
+// was really started).
 class ExternalLink {
 public:
     // Starts a process from an argument vector; returns whether it started.

@@ -12,6 +12,7 @@
 #include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/UiTheme.h"
 
 namespace sky {
 
@@ -85,12 +86,14 @@ void LocalAdService::buildCard(Scene& scene) {
     Entity& canvas = UiBuilder::canvas(scene, "AdCard", kCardSortOrder);
     UiLayer& layer = canvas.addComponent<UiLayer>();
     // The dimmed game shows round the card and takes no touches.
-    UiBuilder::fill(canvas, "AdBackground").addComponent<UiImage>().color = Color{0, 0, 0, 0.6f};
-    UiBuilder::image(canvas, "AdPanel", {0, 0}, {600, 260}, Color{0.1f, 0.11f, 0.16f, 1}).raycastTarget = false;
+    const UiTheme& theme = UiTheme::current();
+    UiBuilder::fill(canvas, "AdBackground").addComponent<UiImage>().color = theme.palette.dimmer;
+    UiBuilder::panel(canvas, "AdPanel", {0, 0}, {600, 260});
     UiBuilder::text(canvas, "AdTitle", {0, 70}, {560, 80}, rewarded ? "Rewarded video" : "Advertisement", 48)
         .raycastTarget = false;
-    UiText& countdown = UiBuilder::text(canvas, "AdCountdown", {0, 0}, {560, 60}, "", 32);
+    UiText& countdown = UiBuilder::text(canvas, "AdCountdown", {0, 0}, {560, 60}, "", theme.type.hudNumber);
     countdown.raycastTarget = false;
+    countdown.color = theme.palette.warning;
     UiButton& closeButton = UiBuilder::button(canvas, "AdClose", {0, -70}, {220, 70}, "Close");
     closeButton.setInteractable(false);
     closeButton.onClick.bindFunction([this] { close(false); });

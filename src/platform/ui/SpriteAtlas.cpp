@@ -2,17 +2,22 @@
 
 namespace sky {
 
-std::map<std::string, Vec2, std::less<>>& SpriteAtlas::sizes() {
-    static std::map<std::string, Vec2, std::less<>> table;
+std::map<std::string, SpriteAtlas::Entry, std::less<>>& SpriteAtlas::entries() {
+    static std::map<std::string, Entry, std::less<>> table;
     return table;
 }
 
-void SpriteAtlas::add(std::string name, Vec2 size) { sizes()[std::move(name)] = size; }
+void SpriteAtlas::add(std::string name, Vec2 size, SliceBorder border) { entries()[std::move(name)] = {size, border}; }
 
 std::optional<Vec2> SpriteAtlas::size(std::string_view name) {
-    auto it = sizes().find(name);
-    if (it == sizes().end()) return std::nullopt;
-    return it->second;
+    auto it = entries().find(name);
+    if (it == entries().end()) return std::nullopt;
+    return it->second.size;
+}
+
+SliceBorder SpriteAtlas::border(std::string_view name) {
+    auto it = entries().find(name);
+    return it == entries().end() ? SliceBorder{} : it->second.border;
 }
 
 } // namespace sky

@@ -6,6 +6,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/UiTheme.h"
 
 namespace sky {
 
@@ -14,6 +15,14 @@ Entity& UiBuilder::canvas(Scene& scene, std::string name, int sortOrder) {
     e.addComponent<UiCanvas>().sortOrder = sortOrder;
     e.addComponent<UiRect>().stretchToParent();
     return e;
+}
+
+UiImage& UiBuilder::panel(Entity& parent, std::string name, Vec2 position, Vec2 size) {
+    UiImage& img = image(parent, std::move(name), position, size, UiTheme::current().palette.panel);
+    img.sprite = std::string(UiTheme::kPanelSprite);
+    img.kind = ImageKind::Sliced;
+    img.raycastTarget = false;
+    return img;
 }
 
 Entity& UiBuilder::element(Entity& parent, std::string name, Vec2 position, Vec2 size) {
@@ -42,12 +51,19 @@ UiText& UiBuilder::text(Entity& parent, std::string name, Vec2 position, Vec2 si
 }
 
 UiButton& UiBuilder::button(Entity& parent, std::string name, Vec2 position, Vec2 size, std::string label) {
-    UiImage& img = image(parent, std::move(name), position, size);
+    const UiTheme& theme = UiTheme::current();
+    UiImage& img = image(parent, std::move(name), position, size, theme.palette.accent);
+    img.sprite = std::string(UiTheme::kButtonSprite);
+    img.kind = ImageKind::Sliced;
     Entity& e = img.entity();
-    UiText& caption = text(e, "Text", {0, 0}, size, std::move(label));
+    UiText& caption = text(e, "Text", {0, 0}, size, std::move(label), theme.type.button);
     caption.raycastTarget = false;
-    caption.color = Color::black();
-    return e.addComponent<UiButton>();
+    caption.bold = true;
+    caption.color = theme.palette.text;
+    UiButton& b = e.addComponent<UiButton>();
+    // Greyed when disabled, still shown.
+    b.tints.disabled = Color{0.45f, 0.47f, 0.5f, 0.85f};
+    return b;
 }
 
 } // namespace sky

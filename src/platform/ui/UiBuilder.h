@@ -22,7 +22,9 @@ public:
     static Entity& fill(Entity& parent, std::string name);
     static UiImage& image(Entity& parent, std::string name, Vec2 position, Vec2 size, Color color = Color::white());
     static UiText& text(Entity& parent, std::string name, Vec2 position, Vec2 size, std::string text, int fontSize = 24);
-    // An image with a button and a centred, non-blocking label child named "Text".
+    // A charcoal nine-slice panel in the theme's look (it lets the pointer through).
+    static UiImage& panel(Entity& parent, std::string name, Vec2 position, Vec2 size);
+    // A teal nine-slice image with a button and a centred, non-blocking label child named "Text".
     static UiButton& button(Entity& parent, std::string name, Vec2 position, Vec2 size, std::string label);
 };
 

@@ -7,6 +7,8 @@
 #include "platform/Scene.h"
 #include "platform/render/ScreenMetrics.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiMotion.h"
+#include "platform/ui/UiTheme.h"
 
 namespace sky {
 
@@ -29,7 +31,11 @@ float UiCanvas::scaleFactor() const {
     return std::exp2(logW + (logH - logW) * match);
 }
 
-void UiCanvas::attachedToEntity() { scene().system<UiInput>(); }
+void UiCanvas::attachedToEntity() {
+    scene().system<UiInput>();
+    scene().system<UiMotion>();
+    UiTheme::registerSprites();
+}
 
 Vec2 UiCanvas::size() const { return ScreenMetrics::size() / scaleFactor(); }
 

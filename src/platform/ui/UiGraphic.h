@@ -17,9 +17,18 @@ public:
 
     // Colour multiplier set by a button or slider for its current state; white otherwise.
     Color tint() const { return *tint_; }
-    void setTint(Color c) { *tint_ = c; }
-    // What the renderer draws: colour times tint.
+    // Sets the state's tint; unless `eased` (a control eases what is shown itself), it shows at once.
+    void setTint(Color c, bool eased = false) {
+        *tint_ = c;
+        if (!eased) *shownTint_ = c;
+    }
+    // Colour times the state's tint: what the control's state asks for.
     Color displayColor() const;
+    // The tint on screen this frame, on its way to `tint()` while a control eases it.
+    Color shownTint() const { return *shownTint_; }
+    void setShownTint(Color c) { *shownTint_ = c; }
+    // What the renderer draws: colour times the tint shown.
+    Color shownColor() const;
     bool visible() const { return isActiveAndEnabled(); }
     // The layout, or null when the entity has none (then it is neither drawn nor hit).
     UiRect* rect() const;
@@ -27,6 +36,7 @@ public:
 private:
     // The live control state (a pressed button), not configuration.
     Fresh<Color> tint_{Color::white()};
+    Fresh<Color> shownTint_{Color::white()};
 };
 
 } // namespace sky

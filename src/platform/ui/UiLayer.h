@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Component.h"
+#include "platform/Fresh.h"
 #include "platform/Ref.h"
 
 namespace sky {
@@ -21,6 +24,20 @@ public:
     Ref<UiSelectable> firstSelected;
     // Pressed by the back key (Escape, the gamepad's B); none: the back key does nothing here.
     Ref<UiButton> cancelButton;
+    // Whether it fades and scales in when shown (dialogs do; full-screen cards may not).
+    bool animate = true;
+
+    // How far its entrance has gone, 0..1 over the theme's dialog time of real time; 1 when it does
+    // not animate. Kept by UiMotion, read by the renderer.
+    float appear() const { return animate ? *appear_ : 1.0f; }
+    void setAppear(float a) { *appear_ = a; }
+    // The frame it was last seen open: a layer missing a frame starts its entrance again.
+    int64_t lastOpenFrame() const { return *lastOpenFrame_; }
+    void setLastOpenFrame(int64_t f) { *lastOpenFrame_ = f; }
+
+private:
+    Fresh<float> appear_{0.0f};
+    Fresh<int64_t> lastOpenFrame_{-2};
 };
 
 } // namespace sky

@@ -19,6 +19,16 @@ struct ColorTints {
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
+// How far a control has gone into each state, 0..1, eased on real time so a change of state
+// shows as a short move rather than a jump (and still moves while the game is frozen).
+struct StateBlend {
+    float hovered = 0;
+    float pressed = 0;
+    float focused = 0;
+    float disabled = 0;
+    friend bool operator==(const StateBlend&, const StateBlend&) = default;
+};
+
 // Base of the interactive controls: the interactable flag, pointer hover and press state, colour
 // tints on the target graphic, and selection on press.
 class UiSelectable : public Behaviour,
@@ -38,9 +48,16 @@ public:
     // Interactable, active and enabled: what a pointer can use.
     bool usable() const { return interactable_ && isActiveAndEnabled(); }
     SelectableState state() const;
+    // Whether it has keyboard and gamepad focus now.
+    bool hasFocus() const;
+    // Where the state's look is on its way; the renderer draws it, the tints follow it.
+    const StateBlend& blend() const { return *blend_; }
+    // The blend this state and focus ease towards.
+    StateBlend targetBlend() const;
 
     void onEnable() override;
     void onDisable() override;
+    void update() override;
     void onPointerEnter(const PointerEvent&) override;
     void onPointerExit(const PointerEvent&) override;
     void onPointerDown(const PointerEvent&) override;
@@ -51,10 +68,12 @@ protected:
 
 private:
     UiGraphic* tintTarget() const;
+    Color blendedTint() const;
 
     bool interactable_ = true;
     Fresh<int> hoverCount_;
     Fresh<int> pressCount_;
+    Fresh<StateBlend> blend_;
 };
 
 } // namespace sky
