@@ -149,7 +149,7 @@ void placeHarbourBosses(Scene& scene, Level& level, Entity* rock) {
                              {"FreezeBoss", {-8, 0, -34}, {.freeze = true}},
                              {"LaserBoss", {-14, 0, 3}, {.laser = true}},
                              {"RageBoss", {24, 0, -30}, {.rage = true}}},
-                            {36, 0, -14}};
+                            {36, 0, -24}};
     placeBosses(scene, plan, &level.transform(), rock, levelKills(level));
 }
 
