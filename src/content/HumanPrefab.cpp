@@ -7,6 +7,7 @@
 #include "content/HeroPrefab.h"
 #include "content/HumanAnimator.h"
 #include "content/SurrenderPose.h"
+#include "content/WorldBarPrefab.h"
 #include "enemies/AIAttachment.h"
 #include "enemies/AI_Health.h"
 #include "enemies/AI_SphereSensor.h"
@@ -47,22 +48,11 @@ std::shared_ptr<sky::RenderMaterial> dissolveMaterial() {
 
 // The frame turns to the camera; the bar's pivot is its left end, so scaling it keeps that end.
 void addHealthBar(Entity& root, HumanAI& ai) {
-    sky::Scene& scene = root.scene();
-    Entity& frame = scene.createEntity("HealthBG", &root.transform());
-    frame.transform().setLocalPosition({0, 2.2f, 0});
-    Entity& back = scene.createEntity("Frame", &frame.transform());
-    back.transform().setLocalScale({kBarWidth + 0.06f, 0.12f, 0.02f});
-    back.addComponent<sky::MeshDrawer>(sky::MeshKind::Box, flat("HealthFrame", Color{0.08f, 0.08f, 0.1f, 1}));
-    Entity& bar = scene.createEntity("HealthBar", &frame.transform());
-    bar.transform().setLocalPosition({-kBarWidth / 2, 0, 0.015f});
-    Entity& fill = scene.createEntity("Fill", &bar.transform());
-    fill.transform().setLocalPosition({kBarWidth / 2, 0, 0});
-    fill.transform().setLocalScale({kBarWidth, 0.07f, 0.02f});
-    fill.addComponent<sky::MeshDrawer>(sky::MeshKind::Box, flat("HealthFill", Color{0.85f, 0.12f, 0.1f, 1}));
+    const WorldBar bar = buildWorldBar(root, "HealthBG", "HealthBar", {0, 2.2f, 0}, kBarWidth);
     auto& health = root.addComponent<AI_Health>();
     health.AI = &ai;
-    health.HealthBG = &frame;
-    health.HealthBar = &bar;
+    health.HealthBG = bar.root;
+    health.HealthBar = bar.pivot;
 }
 
 void addSensor(Entity& root) {

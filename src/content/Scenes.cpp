@@ -3,6 +3,7 @@
 #include "content/GamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SandboxScene.h"
+#include "content/UiWorldScene.h"
 #include "platform/Engine.h"
 
 namespace content {
@@ -13,6 +14,8 @@ void registerScenes() {
     e.registerScene("MainMenu", 0, buildMainMenu);
     e.registerScene("GamePlay", 1, buildGamePlay);
     e.registerScene("Sandbox", 10, buildSandboxScene);
+    // The world-space interface alone, for its picture.
+    e.registerScene("UiWorld", 11, buildUiWorldScene);
 }
 
 } // namespace content

@@ -2,6 +2,7 @@
 
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
+#include "content/WorldBarPrefab.h"
 #include "content/ZombieAnimator.h"
 #include "enemies/SlowZombieBehaviour.h"
 #include "platform/Entity.h"
@@ -12,8 +13,6 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/MeshDrawer.h"
-#include "platform/render/RenderMaterial.h"
 
 namespace content {
 
@@ -25,21 +24,11 @@ using sky::Vec3;
 constexpr float kBarWidth = 0.9f;
 
 Entity& bar(Entity& zombie, SlowZombieBehaviour& behaviour) {
-    sky::Scene& s = zombie.scene();
-    Entity& total = s.createEntity("HealthBar", &zombie.transform());
-    total.transform().setLocalPosition({0, 2.15f, 0});
-    Entity& fill = s.createEntity("Fill", &total.transform());
-    auto red = std::make_shared<sky::RenderMaterial>("ZombieHealth");
-    red->setColor(sky::Color{0.85f, 0.1f, 0.1f, 1});
-    // Scaled on x by the behaviour; the quad inside keeps the bar's size.
-    Entity& quad = s.createEntity("FillQuad", &fill.transform());
-    quad.transform().setLocalScale({kBarWidth, 0.1f, 1});
-    // The bar's forward points at the camera; the quad's face looks the other way.
-    quad.transform().setLocalEulerAngles({0, 180, 0});
-    quad.addComponent<sky::MeshDrawer>(sky::MeshKind::Quad, std::move(red));
-    behaviour.heathBarTotal = &total;
-    behaviour.heathBar = &fill;
-    return total;
+    // Scaled on x by the behaviour from the bar's left end.
+    const WorldBar bar = buildWorldBar(zombie, "HealthBar", "Fill", {0, 2.15f, 0}, kBarWidth);
+    behaviour.heathBarTotal = bar.root;
+    behaviour.heathBar = bar.pivot;
+    return *bar.root;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 SKY_METHODS(HumanAI) {
     m.add("ApplyDamage", &HumanAI::ApplyDamage);
     m.add("ApplyHitReaction", &HumanAI::ApplyHitReaction);
+    m.add("CF_HitReaction", &HumanAI::CF_HitReaction);
     m.add("ApplyDeathReaction", &HumanAI::ApplyDeathReaction);
     m.add("CanSeeTargetReaction", &HumanAI::CanSeeTargetReaction);
     m.add("RemoveComponents", &HumanAI::RemoveComponents);
@@ -74,10 +75,11 @@ void HumanAI::onEnable() {
 
 void HumanAI::startMainLoop() {
     if (*isDead || loop_->running()) return;
-    *loop_ = AI_Type == Type::CoverFire ? startRoutine(CoverFireRoutine()) : startRoutine(StateRoutine());
+    *loop_ = AI_Type == Type::CoverFire ? startRoutine(coverFire_->CF_Routine()) : startRoutine(StateRoutine());
 }
 
 void HumanAI::init() {
+    *coverFire_ = CoverFireMachine(*this);
     makeSensor();
     sky::NavAgent* nav = entity().getComponent<sky::NavAgent>();
     if (!nav) nav = &entity().addComponent<sky::NavAgent>();
@@ -105,12 +107,6 @@ void HumanAI::makeSensor() {
     sensor->SensorRadius = Detection.maxDetectDistance;
     sensor->SetColliderRadius(sensor->SensorRadius);
     *Sensor = sensor;
-}
-
-sky::Routine HumanAI::CoverFireRoutine() {
-    sky::log::warn("HumanAI: " + entity().name + " is a cover-fire gunman, whose behaviour is not in the game yet: it stands still");
-    SetAnimator(AnimatorState::Idle);
-    co_return;
 }
 
 // ---- the physics step --------------------------------------------------------------------------
@@ -482,7 +478,7 @@ void HumanAI::ApplyDamage(int damage) {
         startRoutine(DeadState());
         return;
     }
-    if (AI_Type == Type::CoverFire) CoverFireHitReaction();
+    if (AI_Type == Type::CoverFire) CF_HitReaction();
     else ApplyHitReaction();
 }
 
@@ -509,6 +505,10 @@ void HumanAI::ApplyHitReaction() {
     case Reaction::None:
     case Reaction::Alert: AI_State = State::Alert; break;
     }
+}
+
+void HumanAI::CF_HitReaction() {
+    if (!*isDead) coverFire_->CF_HitReaction();
 }
 
 void HumanAI::ApplyDeathReaction() { OnDeath.raise(); }

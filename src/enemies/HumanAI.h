@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "enemies/CoverFireMachine.h"
 #include "enemies/HumanAIAttributes.h"
 #include "hero/WebBullet.h"
 #include "platform/Behaviour.h"
@@ -20,7 +21,7 @@ class SoundSource;
 class AI_SphereSensor;
 
 // A human on the navigation mesh: a civilian who flees or surrenders, or a gunman who patrols,
-// chases and shoots. A main loop runs one timed routine per state, waits a frame and picks again.
+// chases and shoots (a cover-fire gunman runs CoverFireMachine instead). A main loop runs one timed routine per state, waits a frame and picks again.
 // It moves only through its navigation agent, shows its state only through animator bools, and
 // reports death and arrest only through OnDeath and OnArrest.
 class HumanAI : public sky::Behaviour, public WebBullet::Damageable, public sky::kit::DamageReceiver {
@@ -94,6 +95,8 @@ public:
     // Melee blows and other damage records.
     void takeDamage(const sky::kit::DamageRecord& damage, bool hitReaction = true) override;
     void ApplyHitReaction();
+    // The cover-fire gunman's answer to a hit that did not kill (see CoverFireMachine).
+    void CF_HitReaction();
     void ApplyDeathReaction();
     void CanSeeTargetReaction();
     // Called by the dissolve of the dead body.
@@ -124,13 +127,10 @@ public:
     sky::Routine FireOneShot();
 
 private:
+    friend class CoverFireMachine;
     void init();
     void makeSensor();
     void startMainLoop();
-    // The cover-fire machine and its hit transition belong with the cover-fire gunmen; until they
-    // come a CoverFire AI stands where it is.
-    sky::Routine CoverFireRoutine();
-    void CoverFireHitReaction() {}
     bool arrived() const;
     // Starts walking or running to `point` at `speed`; false (and idle) when there is no point.
     bool headFor(sky::Transform* point, float speed, AnimatorState gait, const char* pathName);
@@ -143,6 +143,8 @@ private:
     bool lineClear(const sky::Vec3& from, const sky::Vec3& to) const;
     sky::Transform* bone(int which) const;
 
+    // Runs the CoverFire type; bound to this AI at start.
+    sky::Fresh<CoverFireMachine> coverFire_;
     sky::Fresh<sky::RoutineHandle> loop_;
     sky::Fresh<bool> arrestReported_;
     sky::Fresh<bool> warnedNoPath_;

@@ -1,5 +1,6 @@
 #include "enemies/runnerSpawner.h"
 
+#include "enemies/EnemyAIController.h"
 #include "enemies/EnemySpawner.h"
 #include "level/Level.h"
 #include "platform/Log.h"
@@ -9,6 +10,12 @@ SKY_METHODS(runnerSpawner) {}
 
 void runnerSpawner::start() {
     if (!level) level = entity().getComponent<Level>();
+    // A template that is no runner still comes (an enemy is better than none), but not unnoticed.
+    if (const sky::Entity* original = runner.get()) {
+        const EnemyAIController* ai = original->getComponent<EnemyAIController>();
+        if (!ai || !ai->isRunner)
+            sky::log::warn("runnerSpawner: " + entity().name + "'s runner " + original->name + " is not in runner mode");
+    }
 }
 
 void runnerSpawner::update() {

@@ -21,6 +21,7 @@ public:
     int spawnAfterKill = 4;
     bool isDone = false;
     sky::Ref<sky::Transform> spawnPoint;
+    // A template carrying an EnemyAIController in runner mode (content::buildRunner).
     sky::Ref<sky::Entity> runner;
     // Raised right after the runner is created.
     sky::SceneEvent OnSpawned;
