@@ -8,6 +8,7 @@ SKY_METHODS(LaserAttackActivator) {
     m.add("setRage", &LaserAttackActivator::setRage);
     m.add("LaserAttackStart", &LaserAttackActivator::LaserAttackStart);
     m.add("StartLaserParticle", &LaserAttackActivator::StartLaserParticle);
+    m.add("FireBeam", &LaserAttackActivator::FireBeam);
     m.add("LaserAttackStop", &LaserAttackActivator::LaserAttackStop);
 }
 
@@ -32,11 +33,18 @@ void LaserAttackActivator::update() {
 void LaserAttackActivator::LaserAttackStart() {
     if (DashEffect) scene().instantiate(*DashEffect, transform().position(), transform().rotation());
     transform().setPosition(transform().position() + sky::Vec3(kDashDistance, 0, 0));
+    // The beam goes where the hero stood when the prompt opened, so a dive takes him out of it.
+    if (player) transform().lookAt(player->transform());
     if (auto* anim = entity().getComponent<sky::Animator>()) anim->setTrigger("LaserAttack");
 }
 
 void LaserAttackActivator::StartLaserParticle() {
-    if (player) transform().lookAt(player->transform());
+    if (player && !*onceAttack) transform().lookAt(player->transform());
+    invoke("FireBeam", kWindUpSeconds);
+}
+
+void LaserAttackActivator::FireBeam() {
+    if (enemyAI && enemyAI->isDead) return;
     if (laserParticle) laserParticle->setActive(true);
     invoke("LaserAttackStop", kBeamSeconds);
 }

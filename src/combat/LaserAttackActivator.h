@@ -6,8 +6,9 @@
 #include "platform/character/BrawlerAi.h"
 
 // The laser: armed 2 seconds after the boss starts; once its health is first below the threshold,
-// it opens the latest quick-time event, dashes 5 units along world x and plays its laser state,
-// whose entry (StartLaserParticle) fires the beam for 4 seconds.
+// it opens the latest quick-time event, dashes 5 units along world x, turns to the hero and plays
+// its laser state, whose entry (StartLaserParticle) fires the beam after a wind-up, for 4 seconds,
+// along that aim: a hero who dives while the prompt shows is out of its way.
 class LaserAttackActivator : public sky::Behaviour {
     SKY_COMPONENT(LaserAttackActivator, sky::Behaviour)
 public:
@@ -17,6 +18,7 @@ public:
     static constexpr float kArmDelay = 2;
     static constexpr float kDashDistance = 5;
     static constexpr float kBeamSeconds = 4;
+    static constexpr float kWindUpSeconds = 0.9f;
 
     float healthToActivateRage = 20;
     // The armed threshold: 0 until setRage.
@@ -36,5 +38,6 @@ public:
     void setRage() { temp = healthToActivateRage; }
     void LaserAttackStart();
     void StartLaserParticle();
+    void FireBeam();
     void LaserAttackStop();
 };

@@ -6,6 +6,7 @@
 #include "enemies/Enemy.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/character/BrawlerAi.h"
 #include "platform/physics/Collider.h"
@@ -72,6 +73,7 @@ void LockOn_Target::face(const sky::Transform& t) {
 void LockOn_Target::fixedUpdate() {
     if (!LockTarget || playerSteering()) return;
     if (isVadoAlive) {
+        if (vadoTarget && target.get() != vadoTarget.get()) sky::log::debug("Lock-on: " + vadoTarget->entity().path());
         target = vadoTarget;
         if (target) face(*target);
         return;

@@ -37,6 +37,7 @@
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 
+#include "content/BossEncounters.h"
 #include "content/BrawlerPrefab.h"
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
@@ -535,6 +536,7 @@ void buildGamePlay(Scene& scene) {
         built.push_back(&buildLevel(scene, levelsRoot, static_cast<int>(i), plans[i], hero.hero->transform(), *hud.timerPanel, &rock));
         levels.Missions.emplace_back(built.back());
     }
+    placeSpecialEnemies(scene, built, &rock);
 
     GameManager& gm = buildGameManager(scene, current);
     gm.PlayerControls = controls.root;

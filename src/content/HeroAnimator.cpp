@@ -12,6 +12,7 @@
 #include "content/SwingStates.h"
 #include "hero/ChangeCamStateOnEnd.h"
 #include "hero/ChangeCamStateOnStart.h"
+#include "hero/FlyRootMotion.h"
 #include "hero/UseAnimIK.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/character/AttackStateHook.h"
@@ -220,8 +221,9 @@ void reactions(AnimatorController& c) {
     c.addTransition("Hit", "Idle").atExitTime(1.0f);
     c.addTransition("Hit_Recoil", "Idle").atExitTime(1.0f);
 
-    c.addState("RollLeft", 0.7f).withRootMotion({-5, 0, 0});
-    c.addState("RollRight", 0.7f).withRootMotion({5, 0, 0});
+    // The roll carries the hero: a dive out of a laser's way.
+    c.addState("RollLeft", 0.7f).withRootMotion({-5, 0, 0}).addHook<FlyRootMotion>().Action = RootAction::Enable_Disable;
+    c.addState("RollRight", 0.7f).withRootMotion({5, 0, 0}).addHook<FlyRootMotion>().Action = RootAction::Enable_Disable;
     c.addAnyStateTransition("RollLeft").whenTrigger("DiveLeft").whenFalse("isDead").withPriority(40);
     c.addAnyStateTransition("RollRight").whenTrigger("DiveRight").whenFalse("isDead").withPriority(40);
     c.addTransition("RollLeft", "Idle").atExitTime(1.0f);

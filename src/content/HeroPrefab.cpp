@@ -11,6 +11,7 @@
 #include "combat/RageController.h"
 #include "combat/RageManager.h"
 #include "combat/ShowRage.h"
+#include "content/BossEncounters.h"
 #include "content/GameLayers.h"
 #include "content/HeroAnimator.h"
 #include "content/HeroSwingWiring.h"
@@ -477,6 +478,7 @@ HeroRig buildHero(sky::Scene& scene, const Vec3& position) {
     controls.climb->onPressed.bind(*hero.getComponent<vClimbManager>(), &vClimbManager::OnClimbButton);
     addCombat(hero, controls.combat);
     addSwingAndWeapons(hero, *controls.canvas);
+    addQuickTimeEvents(hero, *controls.canvas);
     return {&hero, &camera, controls.canvas};
 }
 

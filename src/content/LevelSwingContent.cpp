@@ -113,7 +113,9 @@ const std::vector<Area>& areasOf(int level) {
         {{"StreetFight", {8, 2, 22}, {40, 4, 58}}},
         {},
         {{"DockFight", {12, 2, 12}, {28, 4, 22}}},
-        {},
+        // The street between the rooftop blocks, where the zombies lurk, with a margin round it
+        // so the fists are out before they arrive.
+        {{"ZombieFight", {20, 2, 22}, {36, 4, 32}}},
         {{"ThugFight", {0.5f, 2, -17.5f}, {16, 4, 10}},
          {"EastBrawl", {12.5f, 2, 0.5f}, {9, 4, 9}},
          {"WestBrawl", {-13.5f, 2, -2}, {9, 4, 10}}},

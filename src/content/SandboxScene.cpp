@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/BossEncounters.h"
 #include "content/BrawlerPrefab.h"
 #include "content/HeroPrefab.h"
 #include "content/LevelEnemies.h"
@@ -198,6 +199,7 @@ void buildSandboxScene(Scene& scene) {
     int n = 0;
     for (const Vec3& at : stones) buildLooseStone(scene, "Stone" + std::to_string(++n), at);
     placeSandboxEnemies(scene);
+    placeSandboxSpecials(scene, &rock);
     rig.hero->getComponent<sky::kit::HeroController>()->onDead.bindFunction(
         [](Entity*) { sky::log::debug("Sandbox: hero down"); });
 }

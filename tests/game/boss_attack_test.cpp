@@ -167,6 +167,8 @@ TEST_F(BossTest, TheLaserWaitsUntilArmedThenDashesOpensTheLatestPromptAndItsBeam
     // The laser state's hook.
     LaserParticleHook hook;
     hook.onStateEnter(*bossAnim, combattest::stateAt(0, 1));
+    EXPECT_FALSE(laser->laserParticle->activeSelf()) << "the wind-up leaves time for the dodge";
+    seconds(LaserAttackActivator::kWindUpSeconds + 0.05f);
     EXPECT_TRUE(laser->laserParticle->activeSelf());
     EXPECT_NEAR(boss->transform().forward().x, -5 / std::sqrt(41.f), 1e-4f) << "the boss turns to the hero";
     frames(1);

@@ -72,6 +72,8 @@ TEST_F(BossPrefabTest, TheBeamHurtsTheHeroOnceAndTheBlastReachesHimAnywhere) {
     build({.laser = true});
     seconds(2.1);
     ai->currentHealth = 19;
+    seconds(0.5);
+    EXPECT_FALSE(boss->transform().find("LaserBeam")->entity().activeSelf()) << "still winding up";
     seconds(1);
     EXPECT_TRUE(boss->transform().find("LaserBeam")->entity().activeSelf());
     EXPECT_EQ(heroCtl->currentHealth, 900) << "the beam, once";

@@ -20,6 +20,7 @@ namespace sky::kit {
 
 SKY_METHODS(BrawlerAi) {
     m.add("Die", &BrawlerAi::die);
+    m.add("TakeDamage", &BrawlerAi::takeDamageAmount);
     m.add("RemoveColliders", &BrawlerAi::removeColliders);
 }
 

@@ -101,6 +101,8 @@ public:
 
     void takeDamage(const DamageRecord& damage, bool hitReaction = true) override;
     void die();
+    // A plain hit of `amount` with a reaction (the developer console's "TakeDamage").
+    void takeDamageAmount(int amount) { takeDamage(DamageRecord(amount)); }
     // Switches the body's colliders off (a delayed call after death).
     void removeColliders();
 
