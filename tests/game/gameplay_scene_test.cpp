@@ -14,23 +14,14 @@
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 #include "support/TestScene.h"
+#include "GamePlayFixture.h"
 
 namespace {
 
 using namespace sky;
 
-class GamePlaySceneTest : public ::testing::Test {
+class GamePlaySceneTest : public GamePlayFixture {
 protected:
-    void SetUp() override {
-        AdService::setCurrent(std::make_shared<LocalAdService>());
-        engine().resetAll();
-        content::registerScenes();
-    }
-    void TearDown() override {
-        engine().resetAll();
-        Layers::reset();
-        GameConstants::LEVELNO = 0;
-    }
     void play(int levelNo) {
         GameConstants::LEVELNO = levelNo;
         engine().loadScene("GamePlay");

@@ -26,45 +26,16 @@
 #include "platform/ui/UiInput.h"
 #include "state/GameConstants.h"
 #include "support/TestScene.h"
+#include "GamePlayFixture.h"
 
 namespace {
 
 using namespace sky;
 
-class HeroContentTest : public ::testing::Test {
+class HeroContentTest : public GamePlayFixture {
 protected:
-    void SetUp() override {
-        AdService::setCurrent(std::make_shared<LocalAdService>());
-        engine().resetAll();
-        content::registerScenes();
-    }
-    void TearDown() override {
-        engine().resetAll();
-        Layers::reset();
-        GameConstants::LEVELNO = 0;
-    }
     // A level of the gameplay scene, started past its objective dialog.
-    void play(int levelNo) {
-        GameConstants::LEVELNO = levelNo;
-        engine().loadScene("GamePlay");
-        skytest::runFrames(1);
-        ASSERT_NE(GameManager::instance, nullptr);
-        GameManager::instance->StartGame();
-        skytest::runFrames(30);
-    }
-    static Entity& find(const std::string& path) {
-        Entity* e = engine().scene()->findAny(path);
-        EXPECT_NE(e, nullptr) << path;
-        return *e;
-    }
-    // Presses and lets go of an on-screen control as a finger would, over two frames.
-    static void tap(const std::string& path) {
-        engine().pollInput = [path] { UiInput::current()->press(find(path)); };
-        skytest::runFrames(1);
-        engine().pollInput = [path] { UiInput::current()->release(find(path)); };
-        skytest::runFrames(1);
-        engine().pollInput = nullptr;
-    }
+    static void play(int levelNo) { startLevel(levelNo, 30); }
     static int climbableCount(Entity& root) {
         int n = 0;
         for (Transform* c : root.transform().children()) n += c->entity().layer == content::climbableLayer();

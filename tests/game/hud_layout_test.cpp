@@ -19,6 +19,7 @@
 #include "platform/ui/UiTheme.h"
 #include "state/GameConstants.h"
 #include "support/TestScene.h"
+#include "GamePlayFixture.h"
 
 namespace {
 
@@ -27,18 +28,8 @@ using namespace sky;
 // The timed level, so the countdown is on screen too.
 constexpr int kTimedLevel = 3;
 
-class HudLayoutTest : public ::testing::Test {
+class HudLayoutTest : public GamePlayFixture {
 protected:
-    void SetUp() override {
-        AdService::setCurrent(std::make_shared<LocalAdService>());
-        engine().resetAll();
-        content::registerScenes();
-    }
-    void TearDown() override {
-        engine().resetAll();
-        ScreenMetrics::reset();
-        GameConstants::LEVELNO = 0;
-    }
     ScreenRect rectOf(const char* path) const {
         Entity* e = engine().scene()->findAny(path);
         EXPECT_TRUE(e && e->activeInHierarchy()) << path << " is not shown";

@@ -14,36 +14,15 @@
 #include "platform/services/LocalAdService.h"
 #include "state/GameConstants.h"
 #include "support/TestScene.h"
+#include "GamePlayFixture.h"
 
 namespace {
 
 using namespace sky;
 
-class LevelEnemiesTest : public ::testing::Test {
+class LevelEnemiesTest : public GamePlayFixture {
 protected:
-    void SetUp() override {
-        AdService::setCurrent(std::make_shared<LocalAdService>());
-        engine().resetAll();
-        content::registerScenes();
-    }
-    void TearDown() override {
-        engine().resetAll();
-        Layers::reset();
-        GameConstants::LEVELNO = 0;
-    }
-    void play(int levelNo) {
-        GameConstants::LEVELNO = levelNo;
-        engine().loadScene("GamePlay");
-        skytest::runFrames(1);
-        ASSERT_NE(GameManager::instance, nullptr);
-        GameManager::instance->StartGame();
-        skytest::runFrames(1);
-    }
-    static Entity& find(const std::string& path) {
-        Entity* e = engine().scene()->findAny(path);
-        if (!e) ADD_FAILURE() << "no " << path;
-        return *e;
-    }
+    static void play(int levelNo) { startLevel(levelNo, 1); }
     static Level& level(int n) { return *find("GameLevels/Level" + std::to_string(n)).getComponent<Level>(); }
     static HumanAI& human(const std::string& path) { return *find(path).getComponent<HumanAI>(); }
     // Recast fills no solids: the ground inside a building is an island of its own, so "walkable"

@@ -22,35 +22,14 @@
 #include "platform/ui/UiInput.h"
 #include "state/GameConstants.h"
 #include "support/TestScene.h"
+#include "GamePlayFixture.h"
 
 namespace {
 
 using namespace sky;
 
-class SwingContentTest : public ::testing::Test {
+class SwingContentTest : public GamePlayFixture {
 protected:
-    void SetUp() override {
-        AdService::setCurrent(std::make_shared<LocalAdService>());
-        engine().resetAll();
-        content::registerScenes();
-    }
-    void TearDown() override {
-        engine().resetAll();
-        Layers::reset();
-        GameConstants::LEVELNO = 0;
-    }
-    static Entity& find(const std::string& path) {
-        Entity* e = engine().scene()->findAny(path);
-        EXPECT_NE(e, nullptr) << path;
-        return *e;
-    }
-    static void tap(const std::string& path) {
-        engine().pollInput = [path] { UiInput::current()->press(find(path)); };
-        skytest::runFrames(1);
-        engine().pollInput = [path] { UiInput::current()->release(find(path)); };
-        skytest::runFrames(1);
-        engine().pollInput = nullptr;
-    }
 };
 
 TEST_F(SwingContentTest, EveryGunHasItsOwnTriggerActionAndALaserSight) {
