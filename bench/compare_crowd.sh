@@ -10,14 +10,14 @@ set -euo pipefail
 ours=$1
 peer=$2
 shift 2
-specs=("$@")
-[ ${#specs[@]} -gt 0 ] || specs=(10:5 100:5 1000:3 3000:3)
+crowd_sizes=("$@")
+[ ${#crowd_sizes[@]} -gt 0 ] || crowd_sizes=(10:5 100:5 1000:3 3000:3)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 rounds=0
-for s in "${specs[@]}"; do rounds=$(( ${s#*:} > rounds ? ${s#*:} : rounds )); done
+for s in "${crowd_sizes[@]}"; do rounds=$(( ${s#*:} > rounds ? ${s#*:} : rounds )); done
 for ((r = 1; r <= rounds; ++r)); do
-    for s in "${specs[@]}"; do
+    for s in "${crowd_sizes[@]}"; do
         n=${s%%:*}
         [ "$r" -le "${s#*:}" ] || continue
         echo "ours $("$ours" "$n")" | tee -a "$log"
