@@ -8,6 +8,7 @@
 #include "level/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
+#include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/ScreenMetrics.h"
@@ -23,6 +24,13 @@ protected:
         sky::AdService::setCurrent(std::make_shared<sky::LocalAdService>());
         sky::engine().resetAll();
         content::registerScenes();
+        returningPlayer();
+    }
+    // A player past the consent question, the play-once cut scenes and the tutorial: tests of
+    // other behaviours start at the level's objective dialog. Tests of those three clear the keys.
+    static void returningPlayer() {
+        sky::Preferences& prefs = sky::engine().prefs();
+        for (const char* key : {"Cutscene", "TUTDone", "TermsShown", "userConsent"}) prefs.setInt(key, 1);
     }
     void TearDown() override {
         sky::engine().resetAll();
