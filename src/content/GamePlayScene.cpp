@@ -39,6 +39,7 @@
 
 #include "content/BossEncounters.h"
 #include "content/BrawlerPrefab.h"
+#include "content/ComboSelectionScene.h"
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
 #include "content/HeroSwingWiring.h"
@@ -555,6 +556,7 @@ void buildGamePlay(Scene& scene) {
     gm.ReviveCallBack.bind(levels, &GameLevels::PlayerRevived);
     addHudModes(*hero.controls);
     addLevelSwingContent(scene);
+    addComboScreen(scene, gm);
 }
 
 } // namespace content
