@@ -145,9 +145,10 @@ void MoveSelectionManager::Go() {
 
 void MoveSelectionManager::Back() {
     // Escape first puts down an icon carried by keyboard.
-    if (carried()) {
+    if (DragMe* icon = carried()) {
         carried_ = sky::Ref<DragMe>();
         hint("");
+        focus(&icon->entity());
         return;
     }
     if (std::vector<int>* t = target(); t && t->size() == before_->size()) *t = *before_;
