@@ -212,6 +212,10 @@ MoveSelectionManager& buildScreen(sky::Scene& scene, const ScreenSetup& setup) {
     const sky::UiTheme& theme = sky::UiTheme::current();
     label(ui, "Title", {kPanelX, 290}, {700, 56}, "ARRANGE YOUR COMBO", theme.type.title, theme.palette.text, true);
 
+    if (setup.isGameplay)
+        label(ui, "PausedText", {-400, 250}, {460, 30}, "GAME PAUSED  -  CONFIRM or BACK to play on", theme.type.small,
+              theme.palette.warning, true);
+
     auto& manager = root.addComponent<MoveSelectionManager>();
     manager.isGameplay = setup.isGameplay;
     manager.comboSet.assign(kSlots, 0);
