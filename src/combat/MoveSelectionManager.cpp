@@ -13,6 +13,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 
@@ -146,8 +147,7 @@ void MoveSelectionManager::Go() {
 void MoveSelectionManager::Back() {
     // Escape first puts down an icon carried by keyboard.
     if (DragMe* icon = carried()) {
-        carried_ = sky::Ref<DragMe>();
-        hint("");
+        letGo();
         focus(&icon->entity());
         return;
     }
@@ -156,8 +156,7 @@ void MoveSelectionManager::Back() {
 }
 
 void MoveSelectionManager::close() {
-    carried_ = sky::Ref<DragMe>();
-    hint("");
+    letGo();
     setPreviewMove(0);
     indexCount = 0;
     for (auto& e : UIToOff) show(e, true);
@@ -186,8 +185,7 @@ void MoveSelectionManager::ResetBtnPress() {
     // Inside a level a reload would restart the mission: empty the slots instead.
     for (auto& slot : dropMe)
         if (slot) slot->reset();
-    carried_ = sky::Ref<DragMe>();
-    hint("");
+    letGo();
     showMessages(false, false);
     setPreviewMove(0);
     indexCount = 0;
@@ -205,9 +203,21 @@ void MoveSelectionManager::focus(sky::Entity* e) {
     if (sky::UiInput* ui = sky::UiInput::current(); ui && e) ui->setSelected(e);
 }
 
+void MoveSelectionManager::letGo() {
+    carried_ = sky::Ref<DragMe>();
+    hint("");
+    show(heldMarker, false);
+}
+
 void MoveSelectionManager::PickUp(DragMe& icon) {
     carried_ = sky::Ref<DragMe>(&icon);
     hint("Move " + icon.entity().name + " picked up: choose a slot");
+    if (sky::Entity* marker = heldMarker.get()) {
+        marker->setActive(true);
+        auto* at = marker->getComponent<sky::UiRect>();
+        auto* on = icon.entity().getComponent<sky::UiRect>();
+        if (at && on) at->setScreenPosition(on->screenCentre());
+    }
     if (DropMe* slot = firstEmptySlot()) focus(&slot->entity());
 }
 
@@ -218,7 +228,6 @@ void MoveSelectionManager::PutDown(DropMe& slot) {
         return;
     }
     slot.Receive(icon->entity());
-    carried_ = sky::Ref<DragMe>();
-    hint("");
+    letGo();
     focus(&icon->entity());
 }

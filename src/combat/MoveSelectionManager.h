@@ -46,6 +46,8 @@ public:
     // Shows the arrangement in play now, and what the keyboard is carrying (both optional).
     sky::Ref<sky::UiText> currentComboText;
     sky::Ref<sky::UiText> hintText;
+    // Ringed round the icon the keyboard is carrying (optional).
+    sky::Ref<sky::Entity> heldMarker;
 
     void start() override;
     void onEnable() override;
@@ -74,6 +76,8 @@ private:
     void showMessages(bool go, bool test);
     void showCurrent();
     void hint(const std::string& text);
+    // Nothing carried any more: the marker and the hint go.
+    void letGo();
     void focus(sky::Entity* e);
     DropMe* firstEmptySlot() const;
     void setPreviewMove(int move);

@@ -193,6 +193,12 @@ void buildMessages(Entity& ui, MoveSelectionManager& manager) {
     label(ui, "HelpText", {-380, -250}, {470, 80},
           "Keys: Return picks the focused move up, Return on a slot puts it there. TEST plays it.", theme.type.small,
           theme.palette.text);
+    // Round the move a keyboard player has picked up, until it is put down.
+    sky::UiImage& held = UiBuilder::image(ui, "HeldMarker", {0, 0}, {112, 112}, theme.palette.warning);
+    held.sprite = "held_ring";
+    held.raycastTarget = false;
+    held.entity().setActive(false);
+    manager.heldMarker = sky::Ref<Entity>(&held.entity());
     manager.hintText = sky::Ref<sky::UiText>(&label(ui, "HintText", {-380, -305}, {470, 30}, "", theme.type.small + 2,
                                                     theme.palette.warning, true));
 }

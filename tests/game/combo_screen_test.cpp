@@ -276,8 +276,12 @@ TEST_F(ComboScreenTest, ReturnPicksTheFocusedMoveUpAndReturnOnASlotPutsItThere) 
     keys({"right", "right", "return"});
     EXPECT_EQ(focus(), "Slot1");
     EXPECT_EQ(screen().carried(), find("3").getComponent<DragMe>());
+    ASSERT_TRUE(shown("HeldMarker"));
+    EXPECT_NEAR(glm::distance(find("HeldMarker").getComponent<sky::UiRect>()->screenCentre(),
+                              find("3").getComponent<sky::UiRect>()->screenCentre()), 0.0f, 0.5f);
     keys({"return"});
     EXPECT_EQ(slot(1).id, 3);
+    EXPECT_FALSE(shown("HeldMarker"));
     EXPECT_EQ(focus(), "3");
     keys({"left", "left", "return", "return"});
     EXPECT_EQ(slot(2).id, 1);
