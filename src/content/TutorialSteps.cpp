@@ -117,6 +117,7 @@ struct TutorialUi {
     Entity* canvas;
     Entity* msg;
     sky::UiText* text;
+    Entity* hint;
     Entity* done;
 };
 
@@ -133,6 +134,15 @@ TutorialUi tutorialUi(Scene& scene) {
     text.bold = true;
     panel.entity().setActive(false);
 
+    // Under it while a step waits for its continue condition, once the message has gone.
+    auto& hint = UiBuilder::panel(canvas, "Hint", {0, 0}, {640, 64});
+    hint.raycastTarget = false;
+    hint.entity().getComponent<sky::UiRect>()->pin({0.5f, 1}, {0, -90}, {640, 64});
+    auto& hintText = UiBuilder::text(hint.entity(), "HintText", {0, 0}, {620, 60}, "", theme.type.small + 4);
+    hintText.raycastTarget = false;
+    hintText.color = theme.palette.accent;
+    hint.entity().setActive(false);
+
     auto& done = UiBuilder::panel(canvas, "TutorialDone", {0, 120}, {640, 110});
     done.raycastTarget = false;
     auto& word = UiBuilder::text(done.entity(), "DoneText", {0, 0}, {600, 100},
@@ -141,7 +151,7 @@ TutorialUi tutorialUi(Scene& scene) {
     word.color = theme.palette.accent;
     done.entity().addComponent<TempActive>();
     done.entity().setActive(false);
-    return {&canvas, &panel.entity(), &text, &done.entity()};
+    return {&canvas, &panel.entity(), &text, &hint.entity(), &done.entity()};
 }
 
 TutElement step(Entity* control, std::string message, float waitAtStart, bool pause, bool autoContinue) {
@@ -160,7 +170,22 @@ Vec3 levelStart(Scene& scene) {
     return spawn ? spawn->transform().position() : Vec3(0);
 }
 
-void addSteps(Scene& scene, TUTManager& tut, Entity* marker, const std::shared_ptr<TutorialStage>& stage) {
+// What still stands between a step's action and the next step, shown once its message has gone,
+// and taken down as the next step starts.
+void hintUntilItGoesOn(TUTManager& tut, Entity& hint, std::string words) {
+    const size_t index = tut.UIElements.size() - 1;
+    Ref<TUTManager> manager(&tut);
+    Ref<Entity> panel(&hint);
+    tut.UIElements.back().OnComplete.bindFunction([manager, panel, index, words] {
+        TUTManager* t = manager.get();
+        Entity* p = panel.get();
+        if (!t || !p || t->UIElements[index].AutoContinue) return;
+        if (auto* text = p->transform().find("HintText")) text->entity().getComponent<sky::UiText>()->setText(words);
+        p->setActive(true);
+    });
+}
+
+void addSteps(Scene& scene, TUTManager& tut, Entity* marker, Entity& hint, const std::shared_ptr<TutorialStage>& stage) {
     // The fight steps show the HUD's combat group themselves: the areas that would are held back.
     Entity* hudEntity = scene.findAny("PlayerControls/HUD");
     ZazavoUIManager* hud = hudEntity ? hudEntity->getComponent<ZazavoUIManager>() : nullptr;
@@ -175,12 +200,14 @@ void addSteps(Scene& scene, TUTManager& tut, Entity* marker, const std::shared_p
         setShown(ringRef, true);
     });
     tut.UIElements.push_back(std::move(walk));
+    hintUntilItGoesOn(tut, hint, "Walk into the glowing ring.");
     tut.UIElements.push_back(step(hudPart(scene, "HUD/CameraTouchArea"),
                                   "Drag across the right of the screen to look around.", 0.5f, false, true));
     tut.UIElements.push_back(step(hudPart(scene, "HUD/Jump"), "Tap JUMP to leap.", 0.5f, true, true));
     tut.UIElements.push_back(step(hudPart(scene, "HUD/Climb"),
                                   "Walk up to the brick wall and tap CLIMB.\nPush the stick up to climb over the top.", 1,
                                   false, false));
+    hintUntilItGoesOn(tut, hint, "Push the stick up to climb over the top.");
     TutElement hit = step(hudPart(scene, "MeleeControls/ActionButton"),
                           "Tap HIT to punch.\nKeep tapping for a combo of blows.", 3, true, true);
     hit.OnStart.bindFunction([fight] { setShown(fight, true); });
@@ -216,12 +243,15 @@ void addTutorial(Scene& scene) {
     auto stage = std::make_shared<TutorialStage>();
     for (const char* button : {"HUD/WebShoot", "HUD/Climb", "HUD/Jump", "HUD/Swing"})
         if (Entity* e = scene.findAny(button)) stage->movementButtons.emplace_back(e);
-    addSteps(scene, tut, marker, stage);
+    addSteps(scene, tut, marker, *ui.hint, stage);
+    Ref<Entity> hint(ui.hint);
+    for (TutElement& e : tut.UIElements) e.OnStart.bindFunction([hint] { setShown(hint, false); });
 
     std::vector<Ref<Entity>> restore = tut.hideUI;
     Ref<Entity> done(ui.done);
-    tut.TUTCompletionEvent.bindFunction([stage, restore, done] {
+    tut.TUTCompletionEvent.bindFunction([stage, restore, done, hint] {
         stage->release();
+        setShown(hint, false);
         for (const auto& e : restore) setShown(e, true);
         setShown(done, true);
     });

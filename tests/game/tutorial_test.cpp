@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "GamePlayFixture.h"
+#include "frontend/FadeOut.h"
 #include "frontend/TUTManager.h"
 #include "frontend/TUTTrigger.h"
+#include "frontend/TextAnim.h"
 #include "hero/ZazavoUIManager.h"
 #include "hero/vClimbManager.h"
 #include "platform/Engine.h"
@@ -16,6 +18,7 @@
 #include "platform/Preferences.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
 #include "support/TestScene.h"
@@ -394,6 +397,57 @@ TEST_F(TutorialLevelTest, AReturningPlayerAndTheOtherLevelsPlayWithoutIt) {
     loadLevel(1);
     EXPECT_EQ(TUTManager::instance, nullptr) << "the lesson belongs to the first level";
     EXPECT_EQ(sky::engine().scene()->findAny("TutorialArea"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class TutorialDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        skytest::loadScene([](sky::Scene& s) { sky::UiBuilder::canvas(s, "Canvas"); });
+        skytest::runFrames(1);
+    }
+    void TearDown() override { sky::engine().resetAll(); }
+};
+
+TEST_F(TutorialDisplayTest, FadeFromBlackFallsFromOpaqueOverTwoSecondsOfPlay) {
+    Entity& canvas = *sky::engine().scene()->find("Canvas");
+    Entity& screen = sky::UiBuilder::fill(canvas, "Fade");
+    auto& image = screen.addComponent<sky::UiImage>();
+    image.color = sky::Color{0.2f, 0.3f, 0.4f, 0};
+    image.setEnabled(false);
+    auto& fade = screen.addComponent<FadeOut>();
+    fade.FadeFromBlack();
+    EXPECT_TRUE(image.enabled());
+    EXPECT_EQ(image.color.r, 0);
+    EXPECT_EQ(image.color.a, 1);
+    skytest::runSeconds(1);
+    EXPECT_NEAR(image.color.a, 0.5f, 0.02f);
+    sky::clock().setTimeScale(0);
+    skytest::runSeconds(2);
+    EXPECT_NEAR(image.color.a, 0.5f, 0.02f) << "scaled time";
+    sky::clock().setTimeScale(1);
+    fade.FadeFromBlack();   // again: from opaque, the old fade gone
+    skytest::runSeconds(1.5);
+    EXPECT_NEAR(image.color.a, 0.25f, 0.02f);
+    skytest::runSeconds(1);
+    EXPECT_EQ(image.color.a, 0);
+}
+
+TEST_F(TutorialDisplayTest, TextAnimKeepsWhetherItsTextIsFadedIn) {
+    Entity& canvas = *sky::engine().scene()->find("Canvas");
+    Entity& line = sky::UiBuilder::element(canvas, "Line", {0, 0}, {100, 40});
+    auto& text = line.addComponent<TextAnim>();
+    text.FadeOut();   // no animator: only the flag
+    EXPECT_FALSE(text.FadedIn);
+    line.setActive(false);
+    line.setActive(true);
+    EXPECT_TRUE(text.FadedIn) << "becoming active counts as faded in";
+    text.FadeOut();
+    text.FadeIn();
+    EXPECT_TRUE(text.FadedIn);
 }
 
 } // namespace

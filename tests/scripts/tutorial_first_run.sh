@@ -53,6 +53,10 @@ for control in ["Jump", "CombatControls/MeleeControls/ActionButton"]:
 _, climb_done, climb_line, climb_hide = times["Climb"]
 out = t.at("anim", climb_line, object="Hero", parameter="ClimbOutID", value=1)
 assert out < t.where("text", object=msg, value=t[t.at("text", climb_hide + 1, object=msg)]["value"])[0]
+# Climbing, the message has gone: the hint says what is left to do until the climb-out.
+hint = t.at("text", climb_hide - 2, object="Tutorial/Hint/HintText", value="Push the stick up to climb over the top.")
+assert t[hint]["frame"] == t[climb_hide]["frame"] and t.shown("Tutorial/Hint", hint + 1)
+assert not t.shown("Tutorial/Hint", times["CombatControls/MeleeControls/ActionButton"][2]), "gone with the next step"
 t.at("anim", times["CombatControls/MeleeControls/ActionButton"][2], object="Hero", parameter="id", value=1)
 t.at("anim", times["Swing"][2], object="Hero", parameter="doSwing", value=True)
 
