@@ -39,10 +39,12 @@ using sky::Scene;
 using sky::UiBuilder;
 using sky::Vec3;
 
-// Beside the level's start, behind the hero, away from the street's brawlers.
-constexpr Vec3 kRingOffset{-3, 0, -5};
-constexpr Vec3 kWallOffset{-3, 2, -10.5f};
-constexpr Vec3 kWallSize{8, 4, 4};
+// Behind the level's start, away from the street's brawlers: the ring off to the left, and the
+// wall between it and the start, off the way there. It is climbed facing the street, so the swing
+// from its top heads back over the start.
+constexpr Vec3 kRingOffset{-3, 0, -12};
+constexpr Vec3 kWallOffset{-8, 2, -7};
+constexpr Vec3 kWallSize{8, 4, 3};
 
 Entity* hudPart(Scene& scene, const std::string& path) {
     Entity* e = scene.findAny(path);
@@ -99,7 +101,7 @@ Entity& ring(Scene& scene, Entity& area, const Vec3& at) {
     return marker;
 }
 
-// A low brick wall facing the start (climbs hold to walls along z).
+// A low brick wall; its faces look along z (climbs hold to walls along z).
 void wall(Scene& scene, Entity& area, const Vec3& centre) {
     Entity& e = scene.createEntity("TutorialWall", &area.transform());
     e.layer = climbableLayer();
@@ -193,19 +195,20 @@ void addSteps(Scene& scene, TUTManager& tut, Entity* marker, Entity& hint, const
     Ref<Entity> ringRef(marker);
     sky::Scene* s = &scene;
 
-    TutElement walk = step(hudPart(scene, "HUD/MoveStick"),
-                           "Push the stick to walk.\nWalk into the glowing ring behind you.", 0, false, false);
-    walk.OnStart.bindFunction([stage, s, ringRef] {
+    TutElement look = step(hudPart(scene, "HUD/CameraTouchArea"),
+                           "Drag across the right of the screen to look around.\nFind the glowing ring behind you.", 0,
+                           false, true);
+    look.OnStart.bindFunction([stage, s, ringRef] {
         stage->hold(*s);
         setShown(ringRef, true);
     });
-    tut.UIElements.push_back(std::move(walk));
+    tut.UIElements.push_back(std::move(look));
+    tut.UIElements.push_back(step(hudPart(scene, "HUD/MoveStick"), "Push the stick to walk into the glowing ring.", 0.5f,
+                                  false, false));
     hintUntilItGoesOn(tut, hint, "Walk into the glowing ring.");
-    tut.UIElements.push_back(step(hudPart(scene, "HUD/CameraTouchArea"),
-                                  "Drag across the right of the screen to look around.", 0.5f, false, true));
     tut.UIElements.push_back(step(hudPart(scene, "HUD/Jump"), "Tap JUMP to leap.", 0.5f, true, true));
     tut.UIElements.push_back(step(hudPart(scene, "HUD/Climb"),
-                                  "Walk up to the brick wall and tap CLIMB.\nPush the stick up to climb over the top.", 1,
+                                  "Walk back to the brick wall and tap CLIMB.\nPush the stick up to climb over the top.", 1,
                                   false, false));
     hintUntilItGoesOn(tut, hint, "Push the stick up to climb over the top.");
     TutElement hit = step(hudPart(scene, "MeleeControls/ActionButton"),
@@ -237,6 +240,8 @@ void addTutorial(Scene& scene) {
     auto& tut = ui.canvas->addComponent<TUTManager>();
     tut.MSG = ui.msg;
     tut.MSG_Txt = ui.text;
+    tut.TouchArea = scene.findAny("HUD/CameraTouchArea");
+    tut.JoyStick = scene.findAny("HUD/MoveStick");
     for (const char* hidden : {"ObjectiveHUD/Navigator", "HUD/RageBar"})
         if (Entity* e = scene.findAny(hidden)) tut.hideUI.emplace_back(e);
 

@@ -111,19 +111,22 @@ void TUTManager::CompleteAction(sky::Transform* sendor) {
     waiting = false;
 }
 
-bool TUTManager::measure(const char* axisX, const char* axisY, float& held, float needed) {
+bool TUTManager::measure(const sky::Ref<sky::Entity>& control, const char* axisX, const char* axisY, float& held,
+                         float needed) {
+    if (control && !control->activeInHierarchy()) return false;
     if (sky::input().axis(axisX) != 0 && sky::input().axis(axisY) != 0) held += sky::clock().deltaTime();
     return held > needed;
 }
 
-// Both measurements run from the start of the tutorial, whichever step is on, and report once.
+// Both measurements run from the start of the tutorial (or from their control's reveal), whichever
+// step is on, and report once.
 void TUTManager::update() {
     if (!*TUTActive) return;
-    if (!*TouchDone && measure("Mouse X", "Mouse Y", *touchTime, TouchInputTime)) {
+    if (!*TouchDone && measure(TouchArea, "Mouse X", "Mouse Y", *touchTime, TouchInputTime)) {
         CompleteAction(&transform());
         TouchDone = true;
     }
-    if (!*JoyStickDone && measure("Horizontal", "Vertical", *jsTime, JoyStickTime)) {
+    if (!*JoyStickDone && measure(JoyStick, "Horizontal", "Vertical", *jsTime, JoyStickTime)) {
         CompleteAction(&transform());
         JoyStickDone = true;
     }

@@ -32,6 +32,11 @@ public:
     // Seconds the camera drag and the stick push must last.
     float TouchInputTime = 2;
     float JoyStickTime = 1;
+    // Optional: the camera touch area and the stick. When set, a measurement runs only while its
+    // control is shown, so a drag or push made before its step reveals it is not used up early
+    // (it would complete another step, and its own would then wait for ever).
+    sky::Ref<sky::Entity> TouchArea;
+    sky::Ref<sky::Entity> JoyStick;
     sky::Ref<sky::Entity> MSG;
     sky::Ref<sky::UiText> MSG_Txt;
     sky::SceneEvent TUTCompletionEvent;
@@ -71,7 +76,7 @@ private:
     sky::Routine TutorialRoutine();
     sky::Routine StepDisplay(int step);
     void runTutorial();
-    bool measure(const char* axisX, const char* axisY, float& held, float needed);
+    static bool measure(const sky::Ref<sky::Entity>& control, const char* axisX, const char* axisY, float& held, float needed);
 
     sky::Fresh<int> current_{-1};
     sky::Fresh<sky::RoutineHandle> routine_;

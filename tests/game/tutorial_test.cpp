@@ -243,6 +243,23 @@ TEST_F(TutorialTest, MeasuredActionsNeedBothAxesForTheirTimeAndReportOnce) {
     }
 }
 
+TEST_F(TutorialTest, WithItsControlSetAMeasurementWaitsUntilTheControlShows) {
+    build({{"Look"}, {"Stick"}});
+    tut->JoyStick = sky::engine().scene()->findAny("Stick");
+    tut->StartTUT();
+    sky::input().setAxis("Horizontal", 0.6f);
+    sky::input().setAxis("Vertical", 0.6f);
+    skytest::runSeconds(2);
+    EXPECT_EQ(current(), 0) << "the hidden stick's push completes nothing";
+    EXPECT_EQ(*tut->jsTime, 0);
+    report("Look");
+    skytest::runSeconds(1.2);
+    EXPECT_EQ(current(), 1);
+    EXPECT_FALSE(*tut->waiting) << "shown with its step, the push counts for it";
+    sky::input().setAxis("Horizontal", 0);
+    sky::input().setAxis("Vertical", 0);
+}
+
 TEST_F(TutorialTest, FrozenPlayTimeDoesNotCountTowardADrag) {
     build({{"Jump", true}, {"Look"}});
     tut->StartTUT();
@@ -366,17 +383,25 @@ TEST_F(TutorialLevelTest, StartBeginsTheLessonOnAFirstRunAndAReloadBeginsItAgain
         skytest::runSeconds(0.6);
         EXPECT_TRUE(shown("Tutorial/MSG"));
         EXPECT_EQ(tut->CurrentElement(), &tut->UIElements[0]);
-        EXPECT_TRUE(shown("HUD/MoveStick"));
+        EXPECT_TRUE(shown("HUD/CameraTouchArea"));
         EXPECT_TRUE(shown("TutorialArea/TutorialMarker"));
-        for (const char* hidden : {"HUD/Jump", "HUD/Swing", "HUD/Climb", "HUD/WebShoot", "HUD/CameraTouchArea",
+        for (const char* hidden : {"HUD/MoveStick", "HUD/Jump", "HUD/Swing", "HUD/Climb", "HUD/WebShoot",
                                    "ObjectiveHUD/Navigator", "HUD/CombatControls"})
             EXPECT_FALSE(shown(hidden)) << hidden;
-        // Past the stick's step, then a reload: from the first step again.
+        // A push of the hidden stick is not used up; the drag completes the first step. Then a
+        // reload: from the first step again.
         sky::input().setAxis("Horizontal", -0.5f);
         sky::input().setAxis("Vertical", -0.8f);
         skytest::runSeconds(1.2);
         sky::input().setAxis("Horizontal", 0);
         sky::input().setAxis("Vertical", 0);
+        EXPECT_TRUE(*tut->waiting);
+        EXPECT_FALSE(*tut->JoyStickDone);
+        sky::input().setAxis("Mouse X", 0.3f);
+        sky::input().setAxis("Mouse Y", 0.05f);
+        skytest::runSeconds(2.1);
+        sky::input().setAxis("Mouse X", 0);
+        sky::input().setAxis("Mouse Y", 0);
         EXPECT_FALSE(*tut->waiting);
         loadLevel(0);
     }

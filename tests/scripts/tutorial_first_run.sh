@@ -20,12 +20,12 @@ hud = "PlayerControls/HUD/"
 started = t.at("hide", object="GameManager/ObjectiveDLG")
 assert not t.where("text", object=msg) or t.where("text", object=msg)[0] > started, "nothing before START"
 for hidden in ["ObjectiveHUD/Navigator", hud + "RageBar", hud + "Jump", hud + "Swing", hud + "WebShoot",
-               hud + "CameraTouchArea", "GameLevels/Level1/StreetFight"]:
+               hud + "MoveStick", "GameLevels/Level1/StreetFight"]:
     assert not t.shown(hidden, t.at("show", started, object="TutorialArea/TutorialMarker")), hidden + " waits its turn"
 
 # Each step: its control shows, then its message; the action hides the message.
-steps = [("MoveStick", "Push the stick"), ("CameraTouchArea", "Drag across"), ("Jump", "Tap JUMP"),
-         ("Climb", "Walk up to the brick wall"), ("CombatControls/MeleeControls/ActionButton", "Tap HIT"),
+steps = [("CameraTouchArea", "Drag across"), ("MoveStick", "Push the stick"), ("Jump", "Tap JUMP"),
+         ("Climb", "Walk back to the brick wall"), ("CombatControls/MeleeControls/ActionButton", "Tap HIT"),
          ("CombatControls/MeleeControls/Attack1", "Tap JAB"), ("Swing", "Tap SWING")]
 at = started
 times = {}
@@ -37,9 +37,12 @@ for control, words in steps:
     times[control] = (t[line]["time"], t[done]["time"], line, done)
     at = done
 
-# The stick's step goes on once the hero reaches the ring; the drag must last 2 s of play.
+# The drag must last 2 s of play; the stick's step goes on once the hero reaches the ring, and
+# until then a hint says so.
 ring = t.at("hide", started, object="TutorialArea/TutorialMarker")
-assert ring < times["CameraTouchArea"][2], "the ring reached before the camera step"
+assert times["MoveStick"][3] < ring < times["Jump"][2], "the ring reached after the push, before the jump step"
+walk_hint = t.at("text", times["MoveStick"][2], object="Tutorial/Hint/HintText", value="Walk into the glowing ring.")
+assert walk_hint < ring and not t.shown("Tutorial/Hint", times["Jump"][2])
 look_start, look_done, _, _ = times["CameraTouchArea"]
 assert look_done - look_start >= 1.99, "a drag of 2 seconds completes the camera step"
 # The pause steps freeze with their message until the control is pressed.
@@ -49,6 +52,7 @@ for control in ["Jump", "CombatControls/MeleeControls/ActionButton"]:
     released = t.at("timescale", frozen, value=1.0)
     assert t[frozen]["frame"] == t[line]["frame"] and t[released]["frame"] == t[done]["frame"], control
     assert t[done]["frame"] - t[frozen]["frame"] >= 30, "frozen until the press"
+t.at("anim", times["Jump"][3], object="Hero", parameter="Jump", value=True)
 # The climb step goes on only after climbing out over the top of the wall.
 _, climb_done, climb_line, climb_hide = times["Climb"]
 out = t.at("anim", climb_line, object="Hero", parameter="ClimbOutID", value=1)
