@@ -24,6 +24,7 @@ SKY_METHODS(MoveSelectionManager) {
     m.add("Go", &MoveSelectionManager::Go);
     m.add("ResetBtnPress", &MoveSelectionManager::ResetBtnPress);
     m.add("Back", &MoveSelectionManager::Back);
+    m.add("RememberTimeScale", &MoveSelectionManager::RememberTimeScale);
 }
 
 namespace {
@@ -53,6 +54,8 @@ void MoveSelectionManager::onEnable() {
     if (std::vector<int>* t = target()) before_ = *t;
     showCurrent();
 }
+
+void MoveSelectionManager::RememberTimeScale() { resumeTimeScale_ = sky::clock().timeScale(); }
 
 std::vector<int>* MoveSelectionManager::target() {
     if (!isGameplay) return &comboSet;
@@ -169,7 +172,8 @@ void MoveSelectionManager::close() {
     }
     GameManager* gm = GameManager::instance;
     if (!gm || !*gm->directGameply) return;
-    sky::clock().setTimeScale(1);
+    sky::clock().setTimeScale(*resumeTimeScale_);
+    resumeTimeScale_ = 1.0f;
     gm->directGameply = false;
     // The combo button muted the level and paused its music: both come back with play.
     gm->UnMuteAllAudio();

@@ -51,6 +51,9 @@ public:
 
     void start() override;
     void onEnable() override;
+    // Called by the in-level combo button before it freezes the game: closing gives back this
+    // speed, so a game frozen already (a tutorial step) stays frozen for what froze it.
+    void RememberTimeScale();
     void onDestroy() override;
 
     void TestCombo();
@@ -83,6 +86,7 @@ private:
     void setPreviewMove(int move);
 
     sky::Fresh<sky::Ref<DragMe>> carried_;
+    sky::Fresh<float> resumeTimeScale_{1.0f};
     // The target as it was when the screen opened, for Back.
     sky::Fresh<std::vector<int>> before_;
 };

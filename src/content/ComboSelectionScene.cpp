@@ -286,6 +286,7 @@ void addComboScreen(sky::Scene& scene, GameManager& gm) {
     sky::UiButton& open = UiBuilder::button(*controls, "ComboScreenButton", {0, 0}, {150, 64}, "COMBO");
     open.entity().getComponent<sky::UiRect>()->pin({1, 1}, {-125, -28}, {150, 64});
     open.shortcutKeys = {"o"};
+    open.onClick.bind(manager, &MoveSelectionManager::RememberTimeScale);
     open.onClick.bind(gm, &GameManager::ComboScreenPress);
     sky::Ref<Entity> screen(&root), panel = manager.comboUI;
     open.onClick.bindFunction([screen, panel] {

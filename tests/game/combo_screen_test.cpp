@@ -370,6 +370,22 @@ TEST_F(InLevelComboScreenTest, BackLeavesTheHerosMovesAsTheyWereAndResumes) {
     EXPECT_TRUE(shown("PlayerControls"));
 }
 
+TEST_F(InLevelComboScreenTest, AGameFrozenBeforeTheButtonStaysFrozenForWhatFrozeIt) {
+    // A tutorial step waiting for its action has the game at time scale 0 with the HUD up.
+    sky::clock().setTimeScale(0);
+    click("ComboScreenButton");
+    for (int n = 1; n <= 4; ++n) drag("2", "Slot" + std::to_string(n));
+    click("ConfirmButton");
+    EXPECT_EQ(sky::clock().timeScale(), 0.0f);
+    EXPECT_FALSE(*GameManager::instance->directGameply);
+    EXPECT_EQ(hero->moveList, (std::vector<int>{2, 2, 2, 2}));
+    // The next time, from play, it resumes play.
+    sky::clock().setTimeScale(1);
+    click("ComboScreenButton");
+    click("BackButton");
+    EXPECT_EQ(sky::clock().timeScale(), 1.0f);
+}
+
 TEST_F(InLevelComboScreenTest, ResetInALevelEmptiesTheSlotsInsteadOfRestartingTheMission) {
     click("ComboScreenButton");
     drag("6", "Slot1");
