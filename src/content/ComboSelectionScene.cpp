@@ -85,8 +85,8 @@ Entity& buildStage(sky::Scene& scene, Entity& root, const ScreenSetup& setup) {
     floor.addComponent<sky::MeshDrawer>(sky::MeshKind::Box, material("PreviewFloorTile", Color{0.3f, 0.33f, 0.38f, 1}));
 
     Entity& camera = scene.createEntity("PreviewCamera", &stage.transform());
-    camera.transform().setPosition(setup.stage + Vec3(-2.0f, 1.35f, 3.4f));
-    camera.transform().lookAt(setup.stage + Vec3(-2.0f, 1.0f, 0));
+    camera.transform().setPosition(setup.stage + Vec3(-1.6f, 1.35f, 3.6f));
+    camera.transform().lookAt(setup.stage + Vec3(-1.6f, 1.0f, 0));
     auto& view = camera.addComponent<sky::ViewCamera>();
     view.background = Color{0.1f, 0.14f, 0.2f, 1};
     // Inside a level it cuts in over the follow camera (and the rage camera) while the screen is up.
