@@ -51,10 +51,11 @@ Entity& buildSkylineBackdrop(Entity& canvas, const std::string& name) {
     struct Tower {
         float x, width, height;
     };
-    static constexpr Tower kTowers[] = {{-1180, 150, 300}, {-1020, 120, 420}, {-880, 170, 260}, {-700, 130, 480}, {-560, 160, 340},
-                                        {-400, 110, 250},  {-270, 150, 400},  {-110, 120, 300}, {40, 170, 450},   {210, 130, 280},
-                                        {360, 150, 380},   {520, 120, 230},   {660, 170, 500},  {830, 130, 330},  {980, 160, 420},
-                                        {1140, 140, 290}};
+    // Across the widest screens the canvas grows to, back row first.
+    static constexpr Tower kTowers[] = {{-1100, 160, 250}, {-940, 120, 330}, {-800, 150, 210}, {-660, 110, 300}, {-540, 140, 190},
+                                        {-410, 120, 270},  {-280, 150, 160}, {-140, 110, 240}, {-10, 160, 200},  {140, 120, 290},
+                                        {270, 140, 170},   {420, 120, 250},  {560, 150, 330},  {700, 120, 220},  {840, 150, 280},
+                                        {1000, 130, 200},  {1140, 160, 260}};
     Entity& towers = UiBuilder::fill(back, "Towers");
     int n = 0;
     for (const Tower& t : kTowers) {
@@ -62,11 +63,11 @@ Entity& buildSkylineBackdrop(Entity& canvas, const std::string& name) {
         const float base = -360;
         auto& body = shape(towers, id, {t.x, base + t.height * 0.5f}, {t.width, t.height}, Color{0.10f, 0.12f, 0.19f, 1});
         // A few lit windows, in a fixed pattern so every picture is the same.
-        for (int row = 0; row < 4; ++row)
+        for (int row = 0; row < static_cast<int>(t.height / 60); ++row)
             for (int col = 0; col < 2; ++col) {
                 if ((n + row * 3 + col) % 3 == 0) continue;
-                shape(body.entity(), "Window" + std::to_string(row * 2 + col), {(col - 0.5f) * t.width * 0.45f, t.height * 0.5f - 40 - row * 46},
-                      {18, 22}, Color{1.0f, 0.80f, 0.40f, 0.85f});
+                shape(body.entity(), "Window" + std::to_string(row * 2 + col), {(col - 0.5f) * t.width * 0.45f, t.height * 0.5f - 30 - row * 38},
+                      {14, 18}, Color{1.0f, 0.80f, 0.40f, 0.75f});
             }
     }
     return back;

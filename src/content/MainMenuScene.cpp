@@ -101,7 +101,7 @@ void buildLevelList(Entity& panel, LevelSelectionScript& selection) {
         lock.sprite = std::string(sky::UiTheme::kButtonSprite);
         lock.kind = sky::ImageKind::Sliced;
         lock.raycastTarget = false;
-        label(lock.entity(), "LockText", {0, 0}, {280, 40}, "LOCKED", 24, theme.palette.warning, true);
+        label(lock.entity(), "LockText", {0, -34}, {280, 26}, "LOCKED", 18, theme.palette.warning, true);
         lock.entity().setActive(false);
         selection.lvl_locks.emplace_back(&lock.entity());
     }
@@ -113,22 +113,26 @@ void buildCarousel(Entity& panel, LevelSelectionScript& selection, LevelTweenMan
     const sky::UiTheme& theme = sky::UiTheme::current();
     Entity& stage = UiBuilder::element(panel, "Carousel", {160, 0}, {820, 480});
     UiBuilder::panel(stage, "Panel", {0, 0}, {820, 480});
+    // A pool of light the figures stand in, so dark suits read on the charcoal panel.
+    sky::UiImage& spot = UiBuilder::image(stage, "Spotlight", {-190, 10}, {360, 360}, Color{0.0f, 0.45f, 0.48f, 0.35f});
+    spot.sprite = "disc";
+    spot.raycastTarget = false;
     for (int i = 0; i < kLevels; ++i) {
         const LevelCard& c = cards()[static_cast<size_t>(i)];
         const bool pair = i == kLevels - 1;
         Entity& hero = buildHeroFigure(stage, "Hero" + std::to_string(i + 1), {pair ? -250.0f : -200.0f, -10}, pair ? 300.0f : 340.0f, c.look);
         hero.setActive(i == 0);
         carousel.HerosModels.emplace_back(&hero);
-        Entity& desc = UiBuilder::element(stage, "level" + std::to_string(i + 1), {150, 110}, {440, 180});
-        label(desc, "Number", {0, 65}, {440, 36}, "LEVEL " + std::to_string(i + 1), theme.type.small, theme.palette.textMuted, true);
-        label(desc, "Name", {0, 25}, {440, 50}, c.name, theme.type.title - 6, theme.palette.text, true);
-        label(desc, "Mission", {0, -50}, {440, 90}, c.mission, 24, theme.palette.text);
+        Entity& desc = UiBuilder::element(stage, "level" + std::to_string(i + 1), {120, 110}, {400, 180});
+        label(desc, "Number", {0, 65}, {400, 36}, "LEVEL " + std::to_string(i + 1), theme.type.small, theme.palette.textMuted, true);
+        label(desc, "Name", {0, 25}, {400, 50}, c.name, theme.type.title - 6, theme.palette.text, true);
+        label(desc, "Mission", {0, -50}, {400, 90}, c.mission, 24, theme.palette.text);
         desc.setActive(i == 0);
         carousel.lvl_Desc.emplace_back(&desc);
         selection.lvl_Desc.emplace_back(&desc);
-        Entity& heroDesc = UiBuilder::element(stage, "HeroDesc" + std::to_string(i + 1), {150, -45}, {440, 110});
-        label(heroDesc, "HeroName", {0, 30}, {440, 36}, c.hero, theme.type.heading, theme.palette.accent, true);
-        label(heroDesc, "HeroText", {0, -15}, {440, 60}, c.heroText, theme.type.small, theme.palette.textMuted);
+        Entity& heroDesc = UiBuilder::element(stage, "HeroDesc" + std::to_string(i + 1), {120, -45}, {400, 110});
+        label(heroDesc, "HeroName", {0, 30}, {400, 36}, c.hero, theme.type.heading, theme.palette.accent, true);
+        label(heroDesc, "HeroText", {0, -15}, {400, 60}, c.heroText, theme.type.small, theme.palette.textMuted);
         heroDesc.setActive(i == 0);
         carousel.Heros_Desc.emplace_back(&heroDesc);
         carousel.UnlockLevels.emplace_back(&desc);
@@ -145,15 +149,15 @@ void buildCarousel(Entity& panel, LevelSelectionScript& selection, LevelTweenMan
     forward.onClick.bind(carousel, &LevelTweenManager::NextLevel);
     carousel.forwardBtn = &forward.entity();
 
-    Entity& badge = UiBuilder::image(stage, "Locked", {150, -130}, {440, 56}, theme.palette.panelRaised).entity();
+    Entity& badge = UiBuilder::image(stage, "Locked", {120, -118}, {400, 50}, theme.palette.panelRaised).entity();
     auto* badgeImage = badge.getComponent<sky::UiImage>();
     badgeImage->sprite = std::string(sky::UiTheme::kPlateSprite);
     badgeImage->kind = sky::ImageKind::Sliced;
     badgeImage->raycastTarget = false;
-    label(badge, "LockedText", {0, 0}, {420, 44}, "LOCKED: finish the level before it", 22, theme.palette.warning, true);
+    label(badge, "LockedText", {0, 0}, {380, 44}, "LOCKED: finish the level before it", 22, theme.palette.warning, true);
     badge.setActive(false);
     carousel.locked = &badge;
-    sky::UiButton& play = UiBuilder::button(stage, "PlayLevelButton", {150, -195}, {300, 76}, "PLAY");
+    sky::UiButton& play = UiBuilder::button(stage, "PlayLevelButton", {120, -195}, {300, 76}, "PLAY");
     play.onClick.bind(selection, &LevelSelectionScript::PlayBtnPressed);
     carousel.playBtn = &play.entity();
     panel.getComponent<sky::UiLayer>()->firstSelected = selectable(play);
@@ -216,7 +220,8 @@ void buildMainMenu(sky::Scene& scene) {
     auto& script = menu.addComponent<MainMenuScript>();
     label(menu, "Title", {-220, 215}, {700, 130}, "SKYLINE", 112, theme.palette.accent, true);
     label(menu, "Tagline", {-220, 130}, {700, 44}, "Five nights. One city. Your webs.", theme.type.heading, theme.palette.text);
-    buildHeroFigure(menu, "Hero", {400, -40}, 400, cards()[0].look);
+    sky::UiBuilder::image(menu, "Rooftop", {400, -280}, {420, 60}, Color{0.16f, 0.18f, 0.26f, 1}).raycastTarget = false;
+    buildHeroFigure(menu, "Hero", {400, -50}, 400, cards()[0].look);
     sky::UiButton& play = UiBuilder::button(menu, "PlayButton", {-220, 20}, {380, 92}, "PLAY");
     play.entity().getComponentInChildren<sky::UiText>(true)->fontSize = 40;
     sky::UiButton& combo = UiBuilder::button(menu, "ComboButton", {-220, -85}, {380, 76}, "COMBO SETTINGS");
