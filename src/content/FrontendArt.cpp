@@ -46,7 +46,8 @@ Entity& buildSkylineBackdrop(Entity& canvas, const std::string& name) {
     sky.color = Color{0.05f, 0.07f, 0.14f, 1};
     sky.raycastTarget = false;
     // A lighter band of haze over the rooftops.
-    shape(back, "Haze", {0, -120}, {2400, 260}, Color{0.09f, 0.12f, 0.22f, 1});
+    shape(back, "Haze", {0, -120}, {2400, 260}, Color{0.09f, 0.12f, 0.22f, 1}).entity().getComponent<sky::UiRect>()->pin(
+        {0.5f, 0}, {0, 110}, {2400, 260});
     shape(back, "Moon", {430, 220}, {120, 120}, Color{0.93f, 0.91f, 0.80f, 1}, "disc");
     struct Tower {
         float x, width, height;
@@ -56,11 +57,13 @@ Entity& buildSkylineBackdrop(Entity& canvas, const std::string& name) {
                                         {-410, 120, 270},  {-280, 150, 160}, {-140, 110, 240}, {-10, 160, 200},  {140, 120, 290},
                                         {270, 140, 170},   {420, 120, 250},  {560, 150, 330},  {700, 120, 220},  {840, 150, 280},
                                         {1000, 130, 200},  {1140, 160, 260}};
-    Entity& towers = UiBuilder::fill(back, "Towers");
+    // Standing on the screen's bottom edge whatever its shape.
+    Entity& towers = UiBuilder::element(back, "Towers", {0, 0}, {2400, 600});
+    towers.getComponent<sky::UiRect>()->pin({0.5f, 0}, {0, 0}, {2400, 600});
     int n = 0;
     for (const Tower& t : kTowers) {
         const std::string id = "Tower" + std::to_string(++n);
-        const float base = -360;
+        const float base = -300;
         auto& body = shape(towers, id, {t.x, base + t.height * 0.5f}, {t.width, t.height}, Color{0.10f, 0.12f, 0.19f, 1});
         // A few lit windows, in a fixed pattern so every picture is the same.
         for (int row = 0; row < static_cast<int>(t.height / 60); ++row)

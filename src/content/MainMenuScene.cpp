@@ -231,6 +231,8 @@ void buildMainMenu(sky::Scene& scene) {
     sky::UiButton& privacy = UiBuilder::button(menu, "PrivacyButton", {-540, 315}, {180, 56}, "PRIVACY");
     privacy.entity().getComponent<sky::UiImage>()->color = theme.palette.panelRaised;
     privacy.entity().getComponentInChildren<sky::UiText>(true)->fontSize = theme.type.small;
+    // In the top-left corner on every shape of screen.
+    privacy.entity().getComponent<sky::UiRect>()->pin({0, 1}, {100, -45}, {180, 56});
     privacy.entity().setActive(false);
     consent.PrivacyButton = &privacy.entity();
     label(menu, "Hint", {-220, -245}, {600, 30}, "Esc: exit", theme.type.small, theme.palette.textMuted);
