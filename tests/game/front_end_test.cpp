@@ -14,6 +14,7 @@
 #include "frontend/MainMenuScript.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/SplashScreenManager.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/services/ExternalLink.h"
 #include "platform/services/MoviePlayer.h"
 #include "platform/ui/UiButton.h"
@@ -191,7 +192,10 @@ TEST_F(FrontEndTest, MenuShowsTheBannerAndPlayBringsAnAdvertThenTheLevelSelectio
     EXPECT_TRUE(shown("MM"));
     EXPECT_FALSE(shown("LevelSelection"));
     EXPECT_EQ(UiInput::current()->focused()->entity().name, "PlayButton");
+    auto& clickSound = *find("MainMenu").getComponent<SoundSource>();
+    EXPECT_FALSE(clickSound.isPlaying());
     keys({"return"});
+    EXPECT_TRUE(clickSound.isPlaying()) << "the click sound on the menu's root";
     EXPECT_EQ(count(adCalls(), "showInterstitial 0"), 1);
     EXPECT_TRUE(shown("LevelSelection"));
     EXPECT_FALSE(shown("MM"));
