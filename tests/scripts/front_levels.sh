@@ -33,6 +33,7 @@ assert not t.between("scene", locked, unlocked), "neither PLAY nor the list star
 played = t.at("log", unlocked, message="lvl0")
 game = t.at("scene", played, name="GamePlay")
 assert t.where("scene")[-1] == game
+t.at("show", game, object="GameLevels/Level1")   # LEVELNO 0
 
 u = Trace(sys.argv[3])
 u.at("log", message="HL :2")
@@ -40,6 +41,7 @@ lock = u.at("show", object="MainMenu/LevelSelection/Carousel/Locked")
 free = u.at("hide", lock, object="MainMenu/LevelSelection/Carousel/Locked")
 assert not u.where("pref", key="MaxLevelPref", value=3), "opening the selection unlocks nothing"
 u.at("log", free, message="lvl2")
-u.at("scene", free, name="GamePlay")
+game = u.at("scene", free, name="GamePlay")
+u.at("show", game, object="GameLevels/Level3")   # LEVELNO 2
 print("level selection ok")
 PY
