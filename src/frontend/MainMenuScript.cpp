@@ -41,8 +41,8 @@ void MainMenuScript::update() {
 }
 
 void MainMenuScript::lateUpdate() {
-    const sky::UiLayer* own = sky::UiSystem::layerOf(entity());
-    *onTopLastFrame_ = own && sky::UiSystem::topLayer(entity().scene()) == own;
+    // A menu that is no layer of its own is on top while no dialog or card is open.
+    *onTopLastFrame_ = sky::UiSystem::topLayer(entity().scene()) == sky::UiSystem::layerOf(entity());
 }
 
 void MainMenuScript::ClickSound() {

@@ -250,6 +250,17 @@ TEST_F(FrontEndTest, BackKeyDoesNothingWhileTheConsentQuestionOrTheComboTutorial
     EXPECT_EQ(count(adCalls(), "showInterstitial 0"), 0);
 }
 
+TEST_F(FrontEndTest, AMenuThatIsNoLayerAsksOnTheBackKeyWhileNothingIsOpen) {
+    engine().registerScene("BareMenu", 22, [](Scene& s) {
+        auto& script = s.createEntity("Menu").addComponent<MainMenuScript>();
+        script.ExitBG = &s.createEntity("Exit");
+    });
+    load("BareMenu");
+    EXPECT_FALSE(shown("Exit")) << "hidden when the menu comes on";
+    keys({"escape"});
+    EXPECT_TRUE(shown("Exit"));
+}
+
 TEST_F(FrontEndTest, MoreGamesOpensTheLinkAndComboSettingsWithoutItsSceneStaysInTheMenu) {
     load("MainMenu");
     click("MM/MoreGamesButton");
