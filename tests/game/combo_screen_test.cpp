@@ -386,6 +386,24 @@ TEST_F(InLevelComboScreenTest, AGameFrozenBeforeTheButtonStaysFrozenForWhatFroze
     EXPECT_EQ(sky::clock().timeScale(), 1.0f);
 }
 
+TEST_F(InLevelComboScreenTest, ClosingInTheMiddleOfADragLeavesNoCopyAndDropsNothing) {
+    click("ComboScreenButton");
+    sky::UiInput& ui = *sky::UiInput::current();
+    const sky::Vec2 from = find("4").getComponent<sky::UiRect>()->screenCentre();
+    const sky::Vec2 over = find("Slot1").getComponent<sky::UiRect>()->screenCentre();
+    inInput([&] {
+        ui.pointerDown(3, from);
+        ui.pointerMove(3, over);
+    });
+    ASSERT_NE(sky::engine().scene()->findAny(DragMe::kCopyName), nullptr);
+    keys({"escape"});
+    skytest::runFrames(1);
+    EXPECT_EQ(sky::engine().scene()->findAny(DragMe::kCopyName), nullptr);
+    inInput([&] { ui.pointerUp(3, over); });
+    EXPECT_EQ(slot(1).id, 0);
+    EXPECT_EQ(sky::clock().timeScale(), 1.0f);
+}
+
 TEST_F(InLevelComboScreenTest, ResetInALevelEmptiesTheSlotsInsteadOfRestartingTheMission) {
     click("ComboScreenButton");
     drag("6", "Slot1");

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The combo screen: arranged on its own screen (keys and drags) and confirmed, the arrangement is
+# The combo screen: opened from the main menu, arranged on its own screen (keys and drags) and confirmed, the arrangement is
 # stored and the next level's action button plays the moves in that order ("id" 3 1 4 2); arranged
 # inside a level behind the COMBO button, the game is frozen while the screen is up, confirm
 # resumes it and the hero plays the new order at once.
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
 
-run_game alone combo_screen --scene ComboSelection
+run_game alone combo_screen --scene MainMenu
 cp "$work/alone.prefs.json" "$work/after.prefs.json"
 run_game after combat_combo --scene GamePlay --level 0
 run_game inlevel combo_screen_level --scene GamePlay --level 0
@@ -30,8 +30,10 @@ assert len(refused) == 1 and refused[0] < prefs[0], "the early confirm is refuse
 assert t.where("show", object="MoveSelection/ComboCanvas/ComboUI/NoGoMsg")
 assert preview_ids(t)[:5] == [3, 1, 4, 2, 0], f"the preview plays the arranged moves: {preview_ids(t)}"
 assert t.where("log", message="Combo =3142")
+combo = t.where("scene", name="ComboSelection")
+assert len(combo) == 1 and combo[0] < refused[0], "the menu's combo button opens the screen"
 menu = t.where("scene", name="MainMenu")
-assert len(menu) == 1 and menu[0] > prefs[0], "confirm returns to the main menu"
+assert len(menu) == 2 and menu[1] > prefs[0], "confirm returns to the main menu"
 print("combo screen: 3 1 (keys) 4 2 (drags) stored as 3142, back to the main menu")
 
 # The next level plays the stored order.
