@@ -43,6 +43,8 @@
 #include "content/HeroPrefab.h"
 #include "content/HeroSwingWiring.h"
 #include "content/LevelSwingContent.h"
+#include "content/LevelCutScenes.h"
+#include "content/LevelObjectives.h"
 #include "content/LevelEnemies.h"
 #include "content/SandboxScene.h"
 #include "content/StonePrefab.h"
@@ -555,6 +557,8 @@ void buildGamePlay(Scene& scene) {
     gm.ReviveCallBack.bind(levels, &GameLevels::PlayerRevived);
     addHudModes(*hero.controls);
     addLevelSwingContent(scene);
+    addLevelCutScenes(scene, built, gm, controls.root);
+    addLevelObjectives(scene, built, controls.root);
 }
 
 } // namespace content
