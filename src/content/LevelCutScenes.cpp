@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ShotDolly.h"
 #include "frontend/CutSceneManager.h"
 #include "frontend/PositonCutSceneCam.h"
 #include "level/GameManager.h"
@@ -39,6 +40,8 @@ struct Shot {
 // Above the shots' cameras in nothing but depth: the rig shows between shots only.
 constexpr float kRigDepth = 5;
 constexpr float kShotDepth = 10;
+// Each shot's camera pushes in on what it looks at, this fast (metres a second).
+constexpr float kPushIn = 0.6f;
 // Above the HUD, below the game manager's dialogs.
 constexpr int kOverlayOrder = 9;
 
@@ -70,6 +73,15 @@ Entity& camera(Scene& scene, Entity& parent, const std::string& name, Vec3 from,
     cam.transform().lookAt(lookAt);
     cam.addComponent<sky::ViewCamera>().depth = depth;
     cam.setActive(false);
+    return cam;
+}
+
+// A shot's camera, moving in slowly on its subject while the shot lasts.
+Entity& shotCamera(Scene& scene, Entity& parent, const std::string& name, const Shot& shot) {
+    Entity& cam = camera(scene, parent, name, shot.from, shot.lookAt, kShotDepth);
+    auto& dolly = cam.addComponent<ShotDolly>();
+    dolly.target = shot.lookAt;
+    dolly.velocity = sky::math::normalized(shot.lookAt - shot.from) * kPushIn;
     return cam;
 }
 
@@ -127,6 +139,17 @@ Entity& buildRig(Scene& scene, const std::vector<std::vector<Shot>>& plans) {
     return rig;
 }
 
+// Shown or hidden with the cut scene: HUD canvases the overlay does not cover.
+void showWith(CutSceneManager& cs, Entity* hud) {
+    if (!hud || cs.SceneStates.empty()) return;
+    sky::Ref<Entity> ref(hud);
+    auto set = [ref](bool on) {
+        if (Entity* e = ref.get()) e->setActive(on);
+    };
+    cs.SceneStates.front().OnStart.bindFunction([set] { set(false); });
+    cs.CutSceneOverEvent.bindFunction([set] { set(true); });
+}
+
 void buildOpening(Scene& scene, Level& level, const std::vector<Shot>& shots, const Overlay& overlay, Entity& rig,
                   GameManager& gm, Entity* playerControls) {
     Entity& e = scene.createEntity("OpeningCutScene", &level.entity().transform());
@@ -142,10 +165,12 @@ void buildOpening(Scene& scene, Level& level, const std::vector<Shot>& shots, co
     for (size_t i = 0; i < shots.size(); ++i) {
         CutSceneState shot;
         shot.StateTime = shots[i].seconds;
-        shot.vCam = &camera(scene, e, "Shot" + std::to_string(i + 1) + "Cam", shots[i].from, shots[i].lookAt, kShotDepth);
+        shot.vCam = &shotCamera(scene, e, "Shot" + std::to_string(i + 1) + "Cam", shots[i]);
         shot.texts.push_back({2.2f, 0.3f, shots[i].line});
         cs.SceneStates.push_back(std::move(shot));
     }
+    // The objective arrow and the countdown wait for play.
+    showWith(cs, scene.findAny("ObjectiveHUD"));
     // Over once: the scene goes off (its remaining timers with it) and the mission is briefed.
     sky::Ref<Entity> self(&e);
     cs.CutSceneOverEvent.bindFunction([self] {

@@ -37,6 +37,7 @@ TEST_F(CutSceneSceneTest, FirstStartPlaysTheOpeningThenBriefsTheMission) {
     EXPECT_TRUE(shown("Level1/OpeningCutScene/Shot1Cam"));
     EXPECT_FALSE(shown("ObjectiveDLG"));
     EXPECT_FALSE(shown("PlayerControls"));
+    EXPECT_FALSE(shown("ObjectiveHUD")) << "the arrow waits for play";
     EXPECT_FLOAT_EQ(sky::clock().timeScale(), 1) << "the shots play in running time";
     EXPECT_EQ(engine().prefs().getInt("Cutscene", 0), 1);
     skytest::runSeconds(1.5);
@@ -45,6 +46,7 @@ TEST_F(CutSceneSceneTest, FirstStartPlaysTheOpeningThenBriefsTheMission) {
     skytest::runSeconds(14);
     EXPECT_FALSE(shown("CutSceneUI"));
     EXPECT_FALSE(find("Level1/OpeningCutScene").activeSelf()) << "switched off when over";
+    EXPECT_TRUE(shown("ObjectiveHUD"));
     EXPECT_TRUE(shown("ObjectiveDLG"));
     EXPECT_FALSE(shown("PlayerControls"));
     EXPECT_FLOAT_EQ(sky::clock().timeScale(), 0);
