@@ -169,8 +169,10 @@ void buildOpening(Scene& scene, Level& level, const std::vector<Shot>& shots, co
         shot.texts.push_back({2.2f, 0.3f, shots[i].line});
         cs.SceneStates.push_back(std::move(shot));
     }
-    // The objective arrow and the countdown wait for play.
+    // The objective arrow and the countdown wait for play, and so does the hero: off stage, no
+    // enemy sees, shoots or strikes him while the shots run at full speed.
     showWith(cs, scene.findAny("ObjectiveHUD"));
+    if (sky::Transform* hero = level.Player.get()) showWith(cs, &hero->entity());
     // Over once: the scene goes off (its remaining timers with it) and the mission is briefed.
     sky::Ref<Entity> self(&e);
     cs.CutSceneOverEvent.bindFunction([self] {

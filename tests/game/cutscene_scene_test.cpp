@@ -38,6 +38,7 @@ TEST_F(CutSceneSceneTest, FirstStartPlaysTheOpeningThenBriefsTheMission) {
     EXPECT_FALSE(shown("ObjectiveDLG"));
     EXPECT_FALSE(shown("PlayerControls"));
     EXPECT_FALSE(shown("ObjectiveHUD")) << "the arrow waits for play";
+    EXPECT_FALSE(shown("Hero")) << "off stage, out of the enemies' reach";
     EXPECT_FLOAT_EQ(sky::clock().timeScale(), 1) << "the shots play in running time";
     EXPECT_EQ(engine().prefs().getInt("Cutscene", 0), 1);
     skytest::runSeconds(1.5);
@@ -47,6 +48,7 @@ TEST_F(CutSceneSceneTest, FirstStartPlaysTheOpeningThenBriefsTheMission) {
     EXPECT_FALSE(shown("CutSceneUI"));
     EXPECT_FALSE(find("Level1/OpeningCutScene").activeSelf()) << "switched off when over";
     EXPECT_TRUE(shown("ObjectiveHUD"));
+    EXPECT_TRUE(shown("Hero"));
     EXPECT_TRUE(shown("ObjectiveDLG"));
     EXPECT_FALSE(shown("PlayerControls"));
     EXPECT_FLOAT_EQ(sky::clock().timeScale(), 0);

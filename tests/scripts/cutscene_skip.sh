@@ -8,10 +8,14 @@ fresh_prefs() {
     printf '{"values": {"TUTDone": {"int": 1}, "TermsShown": {"int": 1}, "userConsent": {"int": 1}}, "version": 1}\n' \
         > "$work/$1.prefs.json"
 }
-for run in button escape return; do fresh_prefs "$run"; done
+for run in button escape return played; do fresh_prefs "$run"; done
 run_game button cutscene_skip_button --scene GamePlay --level 2
 run_game escape cutscene_skip_escape --scene GamePlay --level 3
 run_game return cutscene_skip_return --scene GamePlay --level 4
+# Skipped, then played: the harbour's four thugs webbed as in hero_web_thugs complete the level.
+{ printf 'wait 1\nclick CutSceneUI/SkipButton\n'; cat "$src/tests/scripts/hero_web_thugs.script"; } > "$work/played.script"
+"$bin" --headless --scene GamePlay --level 4 --prefs "$work/played.prefs.json" --seed 1 --script "$work/played.script" \
+    --trace "$work/played.jsonl"
 
 python3 - "$src" "$work" <<'PY'
 import os, sys
@@ -33,5 +37,11 @@ for run, level, at in (("button", 3, 6), ("escape", 4, 2), ("return", 5, 2)):
 t = Trace(os.path.join(sys.argv[2], "button.jsonl"))
 started = t.at("hide", t.at("show", object="GameManager/ObjectiveDLG"), object="GameManager/ObjectiveDLG")
 assert not t.between("timescale", started + 1, len(t), value=0.0), "play is not frozen again"
-print("skip by name, Escape and Return")
+t = Trace(os.path.join(sys.argv[2], "played.jsonl"))
+over = t.at("hide", object="CutSceneUI")
+assert not t.between("health", 0, over, object="Hero"), "nothing reaches the hero during the cut scene"
+back = t.at("show", object="Hero")
+assert t[back]["frame"] == t[over]["frame"], "the hero is back when the cut scene ends"
+t.at("show", back, object="GameManager/LevelCompleteDLG")
+print("skip by name, Escape and Return; the level plays on after a skip")
 PY
