@@ -63,6 +63,10 @@ void CutSceneManager::StartSceneState(int s) {
         sky::log::warn("CutSceneManager \"" + entity().name + "\": no shot " + std::to_string(s));
         return;
     }
+    // Shots never overlap: a start while one runs (the console, a second StartCutScene) takes over
+    // its timers rather than letting two chains advance.
+    stopRoutine(*action_);
+    stopRoutine(*completion_);
     CutSceneState& shot = SceneStates[static_cast<size_t>(s)];
     show(shot.vCam, true);
     shot.OnStart.raise();

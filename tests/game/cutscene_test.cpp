@@ -232,8 +232,11 @@ TEST_F(CutSceneTest, NotPlayingOnStartWaitsForStartCutScene) {
     EXPECT_TRUE(events.empty());
     cs.StartCutScene();
     EXPECT_TRUE(cams[0]->activeSelf());
+    skytest::runSeconds(0.5);
+    cs.StartCutScene();   // again, mid-shot: one chain of timers still
     skytest::runSeconds(1.1);
     EXPECT_EQ(overs, 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "end0"), 1);
 }
 
 TEST_F(CutSceneTest, ShotWithoutLinesLetsThePreviousSubtitlesFinish) {
