@@ -189,9 +189,14 @@ void addLevelCutScenes(Scene& scene, const std::vector<Level*>& levels, GameMana
     const std::vector<std::vector<Shot>> plans = openings();
     const Overlay overlay = buildOverlay(scene);
     Entity& rig = buildRig(scene, plans);
-    gm.ShowObjectiveOnStart = false;
-    for (size_t i = 0; i < levels.size() && i < plans.size(); ++i)
-        if (levels[i]) buildOpening(scene, *levels[i], plans[i], overlay, rig, gm, playerControls);
+    size_t opened = 0;
+    for (size_t i = 0; i < levels.size() && i < plans.size(); ++i) {
+        if (!levels[i]) continue;
+        buildOpening(scene, *levels[i], plans[i], overlay, rig, gm, playerControls);
+        ++opened;
+    }
+    // The cut scene's end brings the objective dialog; a level without one keeps it at the start.
+    gm.ShowObjectiveOnStart = opened < levels.size();
 }
 
 } // namespace content

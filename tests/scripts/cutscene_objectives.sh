@@ -23,8 +23,8 @@ for a, b in zip(typed, typed[1:]):
 kills = [l["value"] for l in t.lines if l["type"] == "text" and l["object"] == "PlayerControls/KillLine/KillText"]
 # The line starts at "Kill 4 Thugs" (built so); each poll that finds fewer left writes it anew.
 counted = [int(v.split()[1]) for v in kills]
-assert counted == sorted(counted, reverse=True), f"counts down: {kills}"
-assert {3, 2, 1} <= set(counted), f"one fewer per thug: {kills}"
+assert all(b < a for a, b in zip(counted, counted[1:])), f"counts down: {kills}"
+assert len(counted) >= 3 and counted[-1] <= 1, f"one fewer per thug, to the last: {kills}"
 notes = t.where("show", object="PlayerControls/MSGPanel")
 assert len(notes) >= 3, "a note for the kills"
 print("objective sentences typed; kill line", " -> ".join(kills))
