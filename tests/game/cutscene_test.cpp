@@ -222,7 +222,9 @@ TEST_F(CutSceneTest, PlayOnceFollowsTheSharedKey) {
         EXPECT_EQ(cams[0]->activeSelf(), c.plays);
         EXPECT_EQ(overs, c.plays ? 0 : 1) << "a skipped play-once scene still raises its over-event";
         EXPECT_EQ(events.empty(), !c.plays);
-        if (c.playOnce) EXPECT_EQ(engine().prefs().getInt("Cutscene", 0), 1);
+        if (c.playOnce) {
+            EXPECT_EQ(engine().prefs().getInt("Cutscene", 0), 1);
+        }
     }
 }
 
