@@ -47,7 +47,9 @@
 #include "content/LevelObjectives.h"
 #include "content/LevelEnemies.h"
 #include "content/SandboxScene.h"
+#include "content/SharedSounds.h"
 #include "content/StonePrefab.h"
+#include "content/TutorialSteps.h"
 #include "enemies/Enemy.h"
 #include "hero/WebBullet.h"
 #include "platform/character/BrawlerAi.h"
@@ -557,6 +559,8 @@ void buildGamePlay(Scene& scene) {
     gm.ReviveCallBack.bind(levels, &GameLevels::PlayerRevived);
     addHudModes(*hero.controls);
     addLevelSwingContent(scene);
+    addSharedSounds(scene);
+    addTutorial(scene);
     addLevelCutScenes(scene, built, gm, controls.root);
     addLevelObjectives(scene, built, controls.root);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/TUTManager.h"
 #include "level/Level.h"
 #include "level/LevelObjective.h"
 #include "level/Level_CheckPoint.h"
@@ -85,7 +86,7 @@ LevelObjective& buildObjectivePanel(Scene& scene, Entity& hud, const std::vector
     return objective;
 }
 
-void buildKillLine(Entity& hud, Level& level) {
+Entity& buildKillLine(Entity& hud, Level& level) {
     const sky::UiTheme& theme = sky::UiTheme::current();
     // On the left edge, under the rage bar of the top left corner.
     Entity& root = UiBuilder::panel(hud, "KillLine", {0, 0}, {260, 76}).entity();
@@ -110,6 +111,7 @@ void buildKillLine(Entity& hud, Level& level) {
     line.totalEnemies = static_cast<float>(level.MaxKills);
     line.slider = &bar;
     level.KillCountCallBack.bind(line, &ObjectiveText::EnemyDeath);
+    return root;
 }
 
 // A short note that hides itself: "Thug down!" and checkpoints reached.
@@ -142,6 +144,33 @@ void buildNotes(Entity& hud, Level& level) {
     }
 }
 
+// The sentences start when the player does, or, on a first run's tutorial (which START begins
+// first), once it is done: its messages take the top of the screen meanwhile, the kill line too.
+void briefAfterStart(Scene& scene, LevelObjective& objective, Entity* killLine) {
+    Entity* start = scene.findAny("ObjectiveDLG/StartButton");
+    auto* button = start ? start->getComponent<sky::UiButton>() : nullptr;
+    if (!button) return;
+    sky::Ref<LevelObjective> brief(&objective);
+    sky::Ref<Entity> line(killLine);
+    Entity* tutorialCanvas = scene.findAny("Tutorial");
+    TUTManager* tutorial = tutorialCanvas ? tutorialCanvas->getComponent<TUTManager>() : nullptr;
+    sky::Ref<TUTManager> lesson(tutorial);
+    button->onClick.bindFunction([brief, line, lesson] {
+        TUTManager* tut = lesson.get();
+        if (tut && *tut->TUTActive) {
+            if (Entity* l = line.get()) l->setActive(false);
+            return;
+        }
+        if (LevelObjective* o = brief.get()) o->ShowCurrentObjective();
+    });
+    if (TUTManager* tut = tutorial) {
+        tut->TUTCompletionEvent.bind(objective, &LevelObjective::ShowCurrentObjective);
+        tut->TUTCompletionEvent.bindFunction([line] {
+            if (Entity* l = line.get()) l->setActive(true);
+        });
+    }
+}
+
 } // namespace
 
 void addLevelObjectives(Scene& scene, const std::vector<Level*>& levels, Entity* playerControls) {
@@ -153,11 +182,9 @@ void addLevelObjectives(Scene& scene, const std::vector<Level*>& levels, Entity*
     Level* level = levels[static_cast<size_t>(index)];
     if (!level) return;
     LevelObjective& objective = buildObjectivePanel(scene, *playerControls, sentences(index, *level));
-    // The sentences start when the player does.
-    if (Entity* start = scene.findAny("ObjectiveDLG/StartButton"))
-        if (auto* button = start->getComponent<sky::UiButton>()) button->onClick.bind(objective, &LevelObjective::ShowCurrentObjective);
-    if (level->MaxKills > 0) buildKillLine(*playerControls, *level);
+    Entity* killLine = level->MaxKills > 0 ? &buildKillLine(*playerControls, *level) : nullptr;
     buildNotes(*playerControls, *level);
+    briefAfterStart(scene, objective, killLine);
 }
 
 } // namespace content

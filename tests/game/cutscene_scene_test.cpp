@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/CutSceneManager.h"
+#include "frontend/TUTManager.h"
 #include "level/GameLevels.h"
 #include "level/Level.h"
 #include "level/LevelObjective.h"
@@ -119,6 +120,21 @@ TEST_F(CutSceneSceneTest, ObjectiveSentencesAndKillLineFollowTheLevel) {
     EXPECT_TRUE(shown("MSGPanel"));
     auto* objective = find("LevelObjective").getComponent<LevelObjective>();
     EXPECT_EQ(objective->Objectives.size(), 3u);
+}
+
+TEST_F(CutSceneSceneTest, TheFirstRunsTutorialGoesBeforeTheObjectiveSentences) {
+    engine().prefs().deleteKey("TUTDone");
+    loadLevel(0);
+    tap("ObjectiveDLG/StartButton");
+    auto* tut = find("Tutorial").getComponent<TUTManager>();
+    ASSERT_TRUE(*tut->TUTActive);
+    EXPECT_FALSE(shown("PlayerControls/ObjectivePanel")) << "the tutorial's messages have the top";
+    EXPECT_FALSE(shown("PlayerControls/KillLine"));
+    tut->TUTCompletionEvent.raise();
+    skytest::runFrames(2);
+    EXPECT_TRUE(shown("PlayerControls/ObjectivePanel"));
+    EXPECT_TRUE(shown("PlayerControls/KillLine"));
+    EXPECT_FALSE(find("ObjectivePanel/ObjectiveLine").getComponent<UiText>()->text().empty());
 }
 
 } // namespace
