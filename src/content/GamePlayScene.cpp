@@ -44,6 +44,8 @@
 #include "content/HeroPrefab.h"
 #include "content/HeroSwingWiring.h"
 #include "content/LevelSwingContent.h"
+#include "content/LevelCutScenes.h"
+#include "content/LevelObjectives.h"
 #include "content/LevelEnemies.h"
 #include "content/SandboxScene.h"
 #include "content/SharedSounds.h"
@@ -561,6 +563,8 @@ void buildGamePlay(Scene& scene) {
     addSharedSounds(scene);
     addTutorial(scene);
     addComboScreen(scene, gm);
+    addLevelCutScenes(scene, built, gm, controls.root);
+    addLevelObjectives(scene, built, controls.root);
 }
 
 } // namespace content

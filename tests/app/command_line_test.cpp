@@ -247,8 +247,10 @@ TEST(CommandLine, ExitCodesOfHeadlessRuns) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "run" + std::to_string(n++);
-        const Outcome o = run({"--headless", "--scene", c.scene, "--prefs", (dir.path / (name + ".json")).string(),
-                               "--script", dir.write(name + ".script", c.script)});
+        // A returning player, past the level's play-once opening cut scene.
+        const std::string prefs = c.scene == "GamePlay" ? dir.write(name + ".json", R"({"values": {"Cutscene": {"int": 1}}, "version": 1})")
+                                                        : (dir.path / (name + ".json")).string();
+        const Outcome o = run({"--headless", "--scene", c.scene, "--prefs", prefs, "--script", dir.write(name + ".script", c.script)});
         EXPECT_EQ(o.code, c.code) << c.script << o.output;
         EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
     }
