@@ -4,6 +4,7 @@
 #include "content/HeroPrefab.h"
 #include "content/WorldBarPrefab.h"
 #include "content/ZombieAnimator.h"
+#include "content/ZombieSounds.h"
 #include "enemies/SlowZombieBehaviour.h"
 #include "platform/Entity.h"
 #include "platform/Scene.h"
@@ -48,6 +49,9 @@ Entity& buildZombie(sky::Scene& scene, std::string name, const Vec3& position, s
 
     auto& behaviour = zombie.addComponent<SlowZombieBehaviour>();
     behaviour.damagePlayer = sky::kit::DamageRecord(10);
+    behaviour.attackSound = zombieGroan();
+    behaviour.biteSound = zombieBite();
+    behaviour.AnimalDeathSound = zombieDeath();
     bar(zombie, behaviour);
     // The hero's blows arrive as damage records; the zombie counts hits, not points.
     auto& intake = zombie.addComponent<sky::kit::HealthPool>();

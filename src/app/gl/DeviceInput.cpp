@@ -41,6 +41,8 @@ bool uiOwnsInput() {
     return s && UiSystem::topLayer(*s);
 }
 
+bool cameraAxis(const std::string& name) { return name == "Mouse X" || name == "Mouse Y"; }
+
 float deadZone(Sint16 raw) {
     const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
     if (std::abs(v) < kStickDeadZone) return 0;
@@ -264,6 +266,12 @@ void DeviceInput::writeAxis(const std::string& name, float value) {
     written_[name] = value;
 }
 
+// The camera axes carry a frame's turn, so a held camera key adds its share of the stick's
+// speed each frame; a movement axis is held at its value.
+float DeviceInput::axisStep(const InputBinding& b, float dt) const {
+    return cameraAxis(b.name) ? b.value * stickCameraSpeed * dt : b.value;
+}
+
 void DeviceInput::writeAxes(float dt, int width) {
     std::map<std::string, float> axes{{"Horizontal", 0}, {"Vertical", 0}, {"Mouse X", 0}, {"Mouse Y", 0}};
     if (uiOwnsInput()) {
@@ -273,7 +281,7 @@ void DeviceInput::writeAxes(float dt, int width) {
     }
     for (auto& [input, list] : held_)
         for (const Held& h : list)
-            if (h.binding->kind == InputBinding::Kind::Axis) axes[h.binding->name] += h.binding->value;
+            if (h.binding->kind == InputBinding::Kind::Axis) axes[h.binding->name] += axisStep(*h.binding, dt);
     for (SDL_GameController* p : pads_) {
         axes["Horizontal"] += deadZone(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX));
         axes["Vertical"] -= deadZone(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY));

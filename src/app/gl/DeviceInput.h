@@ -38,7 +38,7 @@ public:
     // Camera units per pixel of a right-half drag, per frame; the on-screen camera area uses 0.1
     // per canvas unit.
     float dragSensitivity = 0.1f;
-    // Camera units per second at full right-stick deflection.
+    // Camera units per second at full right-stick deflection (and for a held camera key).
     float stickCameraSpeed = 240.0f;
 
 private:
@@ -65,6 +65,7 @@ private:
     void pointerUp(int id, Vec2 pixel);
     void writeAxes(float dt, int width);
     void writeAxis(const std::string& name, float value);
+    float axisStep(const InputBinding& b, float dt) const;
     void openController(int index);
     Vec2 pixelOf(int x, int y, float ratio, int height) const;
 
