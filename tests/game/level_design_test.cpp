@@ -1,0 +1,211 @@
+// The five levels as designed places: each keeps the hero inside its play area and catches a fall
+// out of the world, holds the enemy kinds its mission is about, keeps its enemies apart, and the
+// rooftop race's checkpoints stand on roofs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "combat/EnemyRage.h"
+#include "combat/LaserAttackActivator.h"
+#include "combat/RoundRobinAttackActivator.h"
+#include "combat/freezeSpellActivator.h"
+#include "content/GameLayers.h"
+#include "content/LevelBounds.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyAIController.h"
+#include "enemies/EnemySpawner.h"
+#include "enemies/HumanAI.h"
+#include "enemies/SlowZombieBehaviour.h"
+#include "enemies/VadoThrowAI.h"
+#include "enemies/runnerSpawner.h"
+#include "level/FallOutOfWorld.h"
+#include "level/Level.h"
+#include "level/LevelFailOnCollisionEnter.h"
+#include "platform/character/BrawlerAi.h"
+#include "platform/character/HeroController.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsQueries.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/UiRect.h"
+#include "GamePlayFixture.h"
+
+namespace {
+
+using namespace sky;
+
+class LevelDesignTest : public GamePlayFixture {
+protected:
+    static Entity& levelRoot(int index) { return find("GameLevels/Level" + std::to_string(index + 1)); }
+    static Level& level(int index) { return *levelRoot(index).getComponent<Level>(); }
+    static Entity& hero() { return find("Hero"); }
+
+    static void collect(const Transform& t, std::vector<const Entity*>& out) {
+        for (const Transform* c : t.children()) {
+            out.push_back(&c->entity());
+            collect(*c, out);
+        }
+    }
+
+    // Every kind of enemy a level holds, placed or waiting in a spawner's or runner spawner's template.
+    static std::set<std::string> kindsIn(int index) {
+        std::set<std::string> kinds;
+        std::vector<const Entity*> bodies;
+        Entity& root = levelRoot(index);
+        collect(root.transform(), bodies);
+        for (EnemySpawner* s : root.getComponentsInChildren<EnemySpawner>(true))
+            for (auto& e : s->Enemys)
+                if (e) bodies.push_back(e.get());
+        for (runnerSpawner* r : root.getComponentsInChildren<runnerSpawner>(true))
+            if (r->runner) bodies.push_back(r->runner.get());
+        for (const Entity* e : bodies) {
+            if (const auto* h = e->getComponent<HumanAI>()) {
+                if (h->AI_Type == HumanAI::Type::Civilian) kinds.insert("civilian");
+                if (h->AI_Type == HumanAI::Type::Hostile) kinds.insert("gunman");
+                if (h->AI_Type == HumanAI::Type::CoverFire && h->Movment.CoverFirePoint) kinds.insert("cover-fire gunman");
+            }
+            if (const auto* r = e->getComponent<EnemyAIController>(); r && r->isRunner) kinds.insert("runner");
+            if (e->getComponent<SlowZombieBehaviour>()) kinds.insert("zombie");
+            if (e->compareTag("Vado") && e->getComponent<VadoThrowAI>()) kinds.insert("brute");
+            if (e->getComponent<Enemy>() && !e->compareTag("Vado")) kinds.insert("brawler");
+            if (e->getComponent<RoundRobinAttackActivator>()) kinds.insert("spin boss");
+            if (e->getComponent<freezeSpellActivator>()) kinds.insert("freeze boss");
+            if (e->getComponent<LaserAttackActivator>()) kinds.insert("laser boss");
+            if (e->getComponent<EnemyRage>()) kinds.insert("rage boss");
+            if (e->getComponent<kit::BrawlerAi>() && !e->getComponent<EnemyAIController>() && e->name.rfind("Thug", 0) == 0)
+                kinds.insert("thug");
+        }
+        return kinds;
+    }
+};
+
+TEST_F(LevelDesignTest, EachLevelHoldsTheEnemiesItsMissionIsAbout) {
+    const std::vector<std::set<std::string>> wanted{
+        {"brawler", "thug"},
+        {"civilian", "gunman"},
+        {"civilian", "gunman", "cover-fire gunman", "runner"},
+        {"zombie"},
+        {"brute", "spin boss", "freeze boss", "laser boss", "rage boss", "thug", "brawler"},
+    };
+    std::set<std::string> all;
+    for (int i = 0; i < 5; ++i) {
+        loadLevel(i);
+        const std::set<std::string> got = kindsIn(i);
+        for (const std::string& kind : wanted[static_cast<size_t>(i)]) EXPECT_TRUE(got.count(kind)) << "level " << i << ": " << kind;
+        all.insert(got.begin(), got.end());
+    }
+    // Every enemy kind of the game is met somewhere.
+    EXPECT_EQ(all.size(), 12u);
+}
+
+TEST_F(LevelDesignTest, WallsRoundEveryLevelStopTheHeroAtAnyHeight) {
+    for (int i = 0; i < 5; ++i) {
+        startLevel(i, 2);
+        const Vec3 spawn = level(i).PlayerSpawnPoint->position();
+        for (const Vec3 dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)})
+            for (const float height : {1.0f, 30.0f, 100.0f}) {
+                // Everything in the way is seen, so the wall must be the last thing along the ray.
+                const std::vector<RayHit> hits = physics::rayCastAll(spawn + Vec3(0, height, 0), dir, 500);
+                bool walled = false;
+                for (const RayHit& h : hits) walled |= h.entity && h.entity->name.rfind("Wall", 0) == 0;
+                EXPECT_TRUE(walled) << "level " << i << " height " << height << " toward " << dir.x << "," << dir.z;
+            }
+    }
+}
+
+TEST_F(LevelDesignTest, FallingOutOfTheWorldFailsTheLevelAndPutsTheHeroBack) {
+    for (int i = 0; i < 5; ++i) {
+        startLevel(i, 2);
+        const Vec3 spawn = level(i).PlayerSpawnPoint->position();
+        // Past the east wall and under the ground, falling.
+        hero().transform().setPosition({content::PlayArea::kMaxX + 10, content::PlayArea::kFloorHeight - 1, 0});
+        skytest::runFrames(2);
+        EXPECT_LT(math::distance(hero().transform().position(), spawn), 1.0f) << "level " << i;
+        skytest::runSeconds(2.5);
+        EXPECT_TRUE(find("GameManager/RevivePanel").activeSelf()) << "level " << i << ": the fall fails the level";
+        EXPECT_EQ(*levelRoot(i).transform().find("PlayArea")->entity().getComponent<FallOutOfWorld>()->falls, 1);
+    }
+}
+
+TEST_F(LevelDesignTest, TheHeroOnTheGroundIsNoFall) {
+    startLevel(3, 120);
+    EXPECT_EQ(*levelRoot(3).transform().find("PlayArea")->entity().getComponent<FallOutOfWorld>()->falls, 0);
+    EXPECT_FALSE(GameConstants::isGameOver);
+}
+
+TEST_F(LevelDesignTest, RooftopCheckpointsStandOnRoofsHighAboveTheStreet) {
+    loadLevel(3);
+    const Level& roofs = level(3);
+    ASSERT_EQ(roofs.LevelCheckPoint.size(), 3u);
+    for (const auto& cp : roofs.LevelCheckPoint) {
+        const Vec3 at = cp->transform().position();
+        EXPECT_GE(at.y, 8.0f) << cp->name;
+        // Straight down from just above it, the first solid is a roof at the checkpoint's feet.
+        const auto hit = physics::rayCast(at + Vec3(0, 1, 0), Vec3(0, -1, 0), 50,
+                                          LayerMask::of({content::climbableLayer(), content::buildingLayer()}));
+        ASSERT_TRUE(hit) << cp->name;
+        EXPECT_NEAR(hit->point.y, at.y, 0.3f) << cp->name << " on " << hit->entity->name;
+    }
+}
+
+TEST_F(LevelDesignTest, EnemiesStandFarEnoughApartThatABodyLyingDownTouchesNoOne) {
+    constexpr float kApart = 2.5f;
+    for (int i = 0; i < 5; ++i) {
+        loadLevel(i);
+        std::vector<const Entity*> enemies;
+        for (Transform* t : levelRoot(i).transform().children()) {
+            const Entity& e = t->entity();
+            // The hidden brute takes its fighter's place; it is never there beside him.
+            if (e.isTemplate() || e.compareTag("Vado")) continue;
+            if (e.compareTag("Enemy")) enemies.push_back(&e);
+        }
+        for (size_t a = 0; a < enemies.size(); ++a)
+            for (size_t b = a + 1; b < enemies.size(); ++b)
+                EXPECT_GE(math::distance(enemies[a]->transform().position(), enemies[b]->transform().position()), kApart)
+                    << "level " << i << ": " << enemies[a]->name << " and " << enemies[b]->name;
+    }
+}
+
+TEST_F(LevelDesignTest, TheDocksRunnersRoadLeadsPastTheStartToTheGetaway) {
+    startLevel(2, 2);
+    const Vec3 spawn = level(2).PlayerSpawnPoint->position();
+    Entity& getaway = find("GameLevels/Level3/GetawayPoint");
+    EXPECT_TRUE(getaway.compareTag("run"));
+    const Vec3 from = find("GameLevels/Level3/RunnerSpawner").transform().position();
+    const Vec3 to = getaway.transform().position();
+    // The road is open on the mesh...
+    bool complete = false;
+    const std::vector<Vec3> road = engine().scene()->system<Navigation>().findPath(from, to, &complete);
+    ASSERT_TRUE(complete && !road.empty());
+    EXPECT_LT(math::distance(road.back(), to), 0.5f);
+    // ...and passes within the runner's 2 m of a hero who waits at the start.
+    float nearest = 1e9f;
+    for (size_t k = 1; k < road.size(); ++k) {
+        const Vec3 a = road[k - 1], ab = road[k] - a;
+        const float t = std::clamp(glm::dot(spawn - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        nearest = std::min(nearest, math::distance(math::flat(a + ab * t), math::flat(spawn)));
+    }
+    EXPECT_LT(nearest, 2.0f);
+    // A long enough road that he can be caught: over 10 s at his 5 m/s.
+    float length = 0;
+    for (size_t k = 1; k < road.size(); ++k) length += math::distance(road[k - 1], road[k]);
+    EXPECT_GT(length, 50.0f);
+}
+
+TEST_F(LevelDesignTest, TheFreezeCaptionAndArrowsKeepClearOfTheObjectiveArrow) {
+    startLevel(4, 2);
+    const ScreenRect arrow = find("ObjectiveHUD/Navigator").getComponent<UiRect>()->screenRect();
+    for (const char* name : {"SwipeUpText", "SwipeUp"}) {
+        Entity& e = find(name);
+        const bool was = e.activeSelf();
+        e.setActive(true);
+        const ScreenRect r = e.getComponent<UiRect>()->screenRect();
+        EXPECT_EQ(r.intersect(arrow).width * r.intersect(arrow).height, 0.0f) << name;
+        e.setActive(was);
+    }
+}
+
+} // namespace
