@@ -85,6 +85,9 @@ void placeDocksCoverFire(sky::Scene& scene, Entity& root, Level& level, Entity& 
         ai.AI_Type = HumanAI::Type::CoverFire;
         ai.CF_State = HumanAI::CFAI_State::idle;
         ai.Movment.CoverFirePoint = &point.transform();
+        // They hold the road from their posts, so they see and shoot farther than a patrol.
+        ai.Detection.maxDetectDistance = 14;
+        ai.Detection.ShootingRange = 14;
         ai.ShootingTime = 2.5f;
         ai.CoverTime = 2.5f;
         ai.OnDeath.bind(level, &Level::IncKillCount);

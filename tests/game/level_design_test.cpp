@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/EnemyRage.h"
+#include "combat/HealthTextPopUp.h"
 #include "combat/LaserAttackActivator.h"
 #include "combat/RoundRobinAttackActivator.h"
 #include "combat/freezeSpellActivator.h"
@@ -30,6 +31,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/TextMesh3D.h"
 #include "platform/ui/UiRect.h"
 #include "GamePlayFixture.h"
 
@@ -206,6 +208,24 @@ TEST_F(LevelDesignTest, TheFreezeCaptionAndArrowsKeepClearOfTheObjectiveArrow) {
         EXPECT_EQ(r.intersect(arrow).width * r.intersect(arrow).height, 0.0f) << name;
         e.setActive(was);
     }
+}
+
+TEST_F(LevelDesignTest, AGunmansHitPopsItsDamageOverHisHead) {
+    startLevel(2, 2);
+    auto popups = [] {
+        std::vector<std::string> texts;
+        for (HealthTextPopUp* p : engine().scene()->findObjectsOfType<HealthTextPopUp>())
+            if (!p->entity().isTemplate()) texts.push_back(p->entity().getComponent<TextMesh3D>()->text);
+        return texts;
+    };
+    EXPECT_TRUE(popups().empty());
+    Entity& gunman = find("GameLevels/Level3/Gunman2");
+    gunman.getComponent<HumanAI>()->ApplyDamage(7);
+    skytest::runFrames(1);
+    EXPECT_EQ(popups(), std::vector<std::string>{"7"});
+    // Nothing more while his health stands still.
+    skytest::runFrames(3);
+    EXPECT_EQ(popups().size(), 1u);
 }
 
 } // namespace
