@@ -96,7 +96,9 @@ void placeBosses(Scene& scene, const SpecialsPlan& plan, sky::Transform* parent,
         const std::function<void()> death = report(boss);
         boss.getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([death] { death(); });
     }
-    Entity& brute = buildBrute(scene, "Brute", plan.fighter, rock, parent);
+    // At the top of the scene: the brute's movement turns and measures from the root of its
+    // hierarchy, which under a level would be the whole of the levels.
+    Entity& brute = buildBrute(scene, "Brute", plan.fighter, rock, nullptr);
     brute.getComponent<Enemy>()->onDeath.bindFunction(report(brute));
     Entity& fighter = buildThug(scene, "Fighter", plan.fighter, nullptr, parent);
     makeTransformer(fighter, brute);

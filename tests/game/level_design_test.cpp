@@ -21,6 +21,7 @@
 #include "enemies/HumanAI.h"
 #include "enemies/SlowZombieBehaviour.h"
 #include "enemies/VadoThrowAI.h"
+#include "enemies/VadoTransformer.h"
 #include "enemies/runnerSpawner.h"
 #include "level/FallOutOfWorld.h"
 #include "level/Level.h"
@@ -63,6 +64,9 @@ protected:
                 if (e) bodies.push_back(e.get());
         for (runnerSpawner* r : root.getComponentsInChildren<runnerSpawner>(true))
             if (r->runner) bodies.push_back(r->runner.get());
+        // The brute waits outside the level for the fighter it replaces.
+        for (VadoTransformer* v : root.getComponentsInChildren<VadoTransformer>(true))
+            if (v->vado) bodies.push_back(v->vado.get());
         for (const Entity* e : bodies) {
             if (const auto* h = e->getComponent<HumanAI>()) {
                 if (h->AI_Type == HumanAI::Type::Civilian) kinds.insert("civilian");
