@@ -4,7 +4,7 @@
 // Headless, no window: what is measured is the game's frame (behaviours, animation, navigation,
 // physics), not drawing.
 //
-//   level_frame [FRAMES]
+//   level_frame [FRAMES] [LEVEL]     (every level, or only LEVEL 0..4)
 //
 // Prints one line per level:
 //   level=<i> frames=<f> ms_per_frame=<ms> worst_ms=<ms> enemies=<n at start> alive=<n at end>
@@ -79,6 +79,8 @@ void runLevel(int level, int frames) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1800;
     sky::AdService::setCurrent(std::make_shared<sky::LocalAdService>());
-    for (int level = 0; level < 5; ++level) runLevel(level, frames);
+    const int only = argc > 2 ? std::atoi(argv[2]) : -1;
+    for (int level = 0; level < 5; ++level)
+        if (only < 0 || only == level) runLevel(level, frames);
     return 0;
 }
