@@ -98,7 +98,8 @@ void feedbackOnThugs(Entity& root, Entity& popup) {
 }
 
 // Level index 1, the robbery: two robbers stand with their backs to the hero's start, to be webbed
-// before they see him and run; gunmen come in from the far corners of the blocks meanwhile.
+// before they see him and run; gunmen come in from the far corners of the blocks meanwhile, and
+// surrender to a web as well.
 void placeRobbery(Scene& scene, Entity& root, Level& level, Entity& popup) {
     struct Robber {
         const char* name;
@@ -112,10 +113,13 @@ void placeRobbery(Scene& scene, Entity& root, Level& level, Entity& popup) {
         HumanAI& ai = buildCivilian(scene, r.name, r.at, markers(scene, escape, "Point", r.escape), &root.transform());
         countFor(ai, level);
     }
+    // The robbers' gunmen give themselves up to the web too: each one webbed is an arrest.
+    Entity& gunman = gunmanTemplate(scene, &level, popup);
+    gunman.getComponent<HumanAI>()->HitReaction = HumanAI::Reaction::Surrender;
     spawner(scene, &root.transform(),
             {"GunmanSpawner", 4, 2, 2, {{30, 0, 50}, {-40, 0, 60}, {35, 0, -20}},
              {{{25, 0, 45}, {32, 0, 58}, {40, 0, 48}}, {{-35, 0, 55}, {-45, 0, 66}, {-30, 0, 70}}}},
-            &level, {&gunmanTemplate(scene, &level, popup)});
+            &level, {&gunman});
 }
 
 // Level index 2, the docks: a gunman patrols by the hero's start, two more stand watch with their

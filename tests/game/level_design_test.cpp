@@ -214,6 +214,20 @@ TEST_F(LevelDesignTest, TheFreezeCaptionAndArrowsKeepClearOfTheObjectiveArrow) {
     }
 }
 
+TEST_F(LevelDesignTest, TheRobberysGunmenSurrenderToAWebAndCountAsArrests) {
+    startLevel(1, 1);
+    skytest::runSeconds(2.2);
+    HumanAI* spawned = nullptr;
+    for (Transform* t : find("GameLevels/Level2/GunmanSpawner").transform().children())
+        if (auto* ai = t->entity().getComponent<HumanAI>()) spawned = ai;
+    ASSERT_NE(spawned, nullptr);
+    // One web's blow.
+    spawned->ApplyDamage(20);
+    EXPECT_EQ(spawned->AI_State, HumanAI::State::Arrest);
+    EXPECT_EQ(*level(1).currentArrests, 1);
+    EXPECT_EQ(*level(1).currentKills, 0);
+}
+
 TEST_F(LevelDesignTest, AGunmansHitPopsItsDamageOverHisHead) {
     startLevel(2, 2);
     auto popups = [] {
