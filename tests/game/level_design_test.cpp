@@ -157,6 +157,18 @@ TEST_F(LevelDesignTest, RooftopCheckpointsStandOnRoofsHighAboveTheStreet) {
     }
 }
 
+TEST_F(LevelDesignTest, NoRooftopCheckpointCanBeWalkedTo) {
+    startLevel(3, 2);
+    const Vec3 spawn = level(3).PlayerSpawnPoint->position();
+    for (const auto& cp : level(3).LevelCheckPoint) {
+        bool complete = false;
+        const Vec3 at = cp->transform().position();
+        const std::vector<Vec3> path = engine().scene()->system<Navigation>().findPath(spawn, at, &complete);
+        // Zips, swings and climbs only: no walk ends up there.
+        EXPECT_FALSE(complete && !path.empty() && math::distance(path.back(), at) < 1.0f) << cp->name;
+    }
+}
+
 TEST_F(LevelDesignTest, EnemiesStandFarEnoughApartThatABodyLyingDownTouchesNoOne) {
     constexpr float kApart = 2.5f;
     for (int i = 0; i < 5; ++i) {
