@@ -122,6 +122,19 @@ TEST_F(LevelDesignTest, WallsRoundEveryLevelStopTheHeroAtAnyHeight) {
     }
 }
 
+TEST_F(LevelDesignTest, AHeroRunningAtTheEdgeStopsAtTheWall) {
+    startLevel(0, 2);
+    // Near the east edge, running east (the camera looks along +z, so right is +x).
+    hero().transform().setPosition({content::PlayArea::kMaxX - 4, 0.1f, 10});
+    engine().input.setAxis("Horizontal", 1);
+    skytest::runSeconds(3);
+    engine().input.setAxis("Horizontal", 0);
+    const Vec3 at = hero().transform().position();
+    EXPECT_GT(at.x, content::PlayArea::kMaxX - 1.5f) << "he ran up to it";
+    EXPECT_LT(at.x, content::PlayArea::kMaxX) << "and no further";
+    EXPECT_GT(at.y, -0.5f);
+}
+
 TEST_F(LevelDesignTest, FallingOutOfTheWorldFailsTheLevelAndPutsTheHeroBack) {
     for (int i = 0; i < 5; ++i) {
         startLevel(i, 2);
