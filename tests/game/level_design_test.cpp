@@ -28,6 +28,7 @@
 #include "level/LevelFailOnCollisionEnter.h"
 #include "platform/character/BrawlerAi.h"
 #include "platform/character/HeroController.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsQueries.h"
@@ -224,6 +225,26 @@ TEST_F(LevelDesignTest, TheDocksRunnersRoadLeadsPastTheStartToTheGetaway) {
     float length = 0;
     for (size_t k = 1; k < road.size(); ++k) length += math::distance(road[k - 1], road[k]);
     EXPECT_GT(length, 50.0f);
+}
+
+TEST_F(LevelDesignTest, EveryWalkingEnemyStandsOnItsLevelsMesh) {
+    for (int i = 0; i < 5; ++i) {
+        startLevel(i, 2);
+        const std::vector<NavAgent*> agents = levelRoot(i).getComponentsInChildren<NavAgent>(false);
+        // The rooftops' zombies sleep hidden until the hero comes near.
+        if (i != 3) EXPECT_FALSE(agents.empty()) << "level " << i;
+        for (NavAgent* agent : agents) EXPECT_TRUE(agent->isOnNavMesh()) << "level " << i << ": " << agent->entity().path();
+    }
+    // The cover-fire gunmen reach their posts.
+    loadLevel(2);
+    skytest::runFrames(1);
+    for (const char* name : {"CoverGunman1", "CoverGunman2"}) {
+        const Vec3 from = find(std::string("GameLevels/Level3/") + name).transform().position();
+        const Vec3 post = find(std::string("GameLevels/Level3/") + name + "Point").transform().position();
+        bool complete = false;
+        const std::vector<Vec3> path = engine().scene()->system<Navigation>().findPath(from, post, &complete);
+        EXPECT_TRUE(complete && !path.empty() && math::distance(path.back(), post) < 0.5f) << name;
+    }
 }
 
 TEST_F(LevelDesignTest, TheFreezeCaptionAndArrowsKeepClearOfTheObjectiveArrow) {
