@@ -17,4 +17,8 @@ void placeDocksRunner(sky::Scene& scene, sky::Entity& levelRoot, Level& level, s
 // crouch behind on the side the hero comes from; each death is a kill.
 void placeDocksCoverFire(sky::Scene& scene, sky::Entity& levelRoot, Level& level, sky::Entity& popup);
 
+// The same on the training ground: a runner out at once for a gate at the south-west corner
+// (reaching it only logs "Sandbox: the runner got away") and a cover-fire gunman at his crate.
+void placeSandboxRunnerAndCover(sky::Scene& scene, sky::Entity& popup);
+
 } // namespace content

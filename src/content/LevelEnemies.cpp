@@ -191,6 +191,7 @@ void placeSandboxEnemies(Scene& scene) {
              {{{-20, 0, 30}, {-8, 0, 34}, {0, 0, 30}}, {{10, 0, 32}, {24, 0, 36}, {28, 0, 26}}}},
             nullptr, {&civilian.entity(), &gunman});
     for (sky::kit::BrawlerAi* ai : scene.findObjectsOfType<sky::kit::BrawlerAi>()) addHitFeedback(ai->entity(), popup);
+    placeSandboxRunnerAndCover(scene, popup);
 }
 
 } // namespace content
