@@ -108,6 +108,31 @@ TEST_F(LevelDesignTest, EachLevelHoldsTheEnemiesItsMissionIsAbout) {
     EXPECT_EQ(all.size(), 12u);
 }
 
+TEST_F(LevelDesignTest, EachLevelHasWhatItsAbilitiesNeed) {
+    struct Needs {
+        bool zip, climb, cover;
+    };
+    // Zips from level index 3 on; climbing from 2 on; cover to dash to where the fights are.
+    const Needs needs[] = {{false, false, true}, {false, false, false}, {false, true, true}, {true, true, false}, {true, true, true}};
+    for (int i = 0; i < 5; ++i) {
+        startLevel(i, 1);
+        int zipTargets = 0, walls = 0, hooks = 0, cover = 0;
+        for (const BoxCollider* b : engine().scene()->findObjectsOfType<BoxCollider>()) {
+            const Entity& e = b->entity();
+            const Vec3 size = e.transform().lossyScale() * b->size();
+            const float top = e.transform().position().y + size.y / 2;
+            if (e.layer == content::buildingLayer() && top > 20 && size.y < 3) ++hooks;
+            else if (e.layer == content::buildingLayer() && size.y > 10) ++zipTargets;
+            if (e.layer == content::climbableLayer() && size.y > 4) ++walls;
+            if (e.tag == "cover") ++cover;
+        }
+        EXPECT_GT(hooks, 0) << "level " << i << ": steel overhead to swing from";
+        if (needs[i].zip) EXPECT_GT(zipTargets, 0) << "level " << i;
+        if (needs[i].climb) EXPECT_GT(walls, 0) << "level " << i;
+        if (needs[i].cover) EXPECT_GT(cover, 0) << "level " << i;
+    }
+}
+
 TEST_F(LevelDesignTest, WallsRoundEveryLevelStopTheHeroAtAnyHeight) {
     for (int i = 0; i < 5; ++i) {
         startLevel(i, 2);
