@@ -156,6 +156,9 @@ void placeHarbourBosses(Scene& scene, Level& level, Entity* rock) {
 }
 
 void placeRooftopZombies(Scene& scene, Level& level) {
+    // One keeps the second roof, by its checkpoint, awake from the start: it cannot leave its roof,
+    // so it waits at the edge nearest the hero and bites whoever climbs or zips up to it.
+    wireZombie(buildZombie(scene, "Zombie3", {24, 18, 40}, &level.transform()), logOnly(level.entity().name));
     // They lurk in the street between the blocks and wake when the hero comes down into it: awake
     // from the start they would hunt him over the whole 90 seconds wherever he went.
     Entity& street = scene.createEntity("ZombieStreet", &level.transform());
