@@ -7,13 +7,17 @@
 //   level_frame [FRAMES] [LEVEL]     (every level, or only LEVEL 0..4)
 //
 // Prints one line per level:
-//   level=<i> frames=<f> ms_per_frame=<ms> worst_ms=<ms> enemies=<n at start> alive=<n at end>
+//   level=<i> frames=<f> ms_per_frame=<mean ms> median_ms=<ms> worst_ms=<ms> enemies=<n at start>
+//   alive=<n at end> game_over=<0|1>
+// The median is the figure to compare on a shared machine: other work there lands on a few frames
+// and moves the mean.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "enemies/runnerSpawner.h"
@@ -62,16 +66,19 @@ void runLevel(int level, int frames) {
     wakeEveryone(*engine.scene());
     for (int i = 0; i < kWarmUpFrames; ++i) engine.frame(kFrame);
     const int atStart = enemiesOn(*engine.scene());
-    double total = 0, worst = 0;
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         const Steady::time_point t0 = Steady::now();
         engine.frame(kFrame);
-        const double ms = std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
-        total += ms;
-        worst = std::max(worst, ms);
+        times.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
     }
-    std::printf("level=%d frames=%d ms_per_frame=%.3f worst_ms=%.3f enemies=%d alive=%d game_over=%d\n", level, frames,
-                total / frames, worst, atStart, enemiesOn(*engine.scene()), GameConstants::isGameOver ? 1 : 0);
+    double total = 0;
+    for (double t : times) total += t;
+    std::sort(times.begin(), times.end());
+    std::printf("level=%d frames=%d ms_per_frame=%.3f median_ms=%.3f worst_ms=%.3f enemies=%d alive=%d game_over=%d\n", level,
+                frames, total / frames, times[times.size() / 2], times.back(), atStart, enemiesOn(*engine.scene()),
+                GameConstants::isGameOver ? 1 : 0);
 }
 
 } // namespace
