@@ -1,5 +1,6 @@
 #include "content/LevelEnemies.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "content/HitFeedbackPrefab.h"
 #include "content/NavMeshOnStart.h"
 #include "content/SandboxScene.h"
+#include "combat/DissolveOnDeath.h"
 #include "combat/ShowDamageText.h"
+#include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
 #include "enemies/HumanAI.h"
 #include "hero/vSendDeathMsg.h"
@@ -18,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/character/BrawlerAi.h"
+#include "platform/render/RenderMaterial.h"
 
 namespace content {
 
@@ -91,9 +95,31 @@ Entity& gunmanTemplate(Scene& scene, Level* level, Entity& popup) {
     return ai.entity();
 }
 
+std::shared_ptr<sky::RenderMaterial> bodyDissolve() {
+    static const auto shared = [] {
+        auto m = std::make_shared<sky::RenderMaterial>("BodyDissolve", "Standard");
+        m->setColor(sky::Color::white());
+        return m;
+    }();
+    return shared;
+}
+
+// A knocked-out fighter fades away a while after his fall, as a shot gunman does, instead of
+// lying on for good where the living walk through him.
+template <typename Event>
+void dissolveOnDeath(Entity& body, Event& death) {
+    if (body.getComponent<DissolveOnDeath>()) return;
+    auto& dissolve = body.addComponent<DissolveOnDeath>();
+    dissolve.disolveMaterial = bodyDissolve();
+    death.bind(dissolve, &DissolveOnDeath::DisolveOnDeath);
+}
+
 void feedbackOnThugs(Entity& root, Entity& popup) {
-    for (sky::kit::BrawlerAi* ai : root.getComponentsInChildren<sky::kit::BrawlerAi>(true))
+    for (sky::kit::BrawlerAi* ai : root.getComponentsInChildren<sky::kit::BrawlerAi>(true)) {
         if (!ai->entity().getComponent<ShowDamageText>()) addHitFeedback(ai->entity(), popup);
+        dissolveOnDeath(ai->entity(), ai->onDead);
+    }
+    for (Enemy* brawler : root.getComponentsInChildren<Enemy>(true)) dissolveOnDeath(brawler->entity(), brawler->onDeath);
     for (HumanAI* human : root.getComponentsInChildren<HumanAI>(true)) addHumanHitFeedback(*human, popup);
 }
 

@@ -226,6 +226,20 @@ TEST_F(LevelDesignTest, EnemiesStandFarEnoughApartThatABodyLyingDownTouchesNoOne
     }
 }
 
+TEST_F(LevelDesignTest, KnockedOutFightersFadeAwayInsteadOfLyingAmongTheLiving) {
+    startLevel(0, 2);
+    find("GameLevels/Level1/Thug1").getComponent<kit::BrawlerAi>()->die();
+    Enemy* brawler = find("GameLevels/Level1/Brawler1").getComponent<Enemy>();
+    for (int i = 0; i < 10; ++i) brawler->OnHit();
+    skytest::runSeconds(1);
+    // Still there, lying, a moment after the fall.
+    EXPECT_NE(engine().scene()->findAny("GameLevels/Level1/Thug1"), nullptr);
+    skytest::runSeconds(9);
+    EXPECT_EQ(engine().scene()->findAny("GameLevels/Level1/Thug1"), nullptr);
+    EXPECT_EQ(engine().scene()->findAny("GameLevels/Level1/Brawler1"), nullptr);
+    EXPECT_NE(engine().scene()->findAny("GameLevels/Level1/Thug2"), nullptr) << "the living stay";
+}
+
 TEST_F(LevelDesignTest, TheDocksRunnersRoadLeadsPastTheStartToTheGetaway) {
     startLevel(2, 2);
     const Vec3 spawn = level(2).PlayerSpawnPoint->position();
