@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enemies/Enemy.h"
+#include "enemies/HumanAI.h"
 #include "level/Level_CheckPoint.h"
 #include "level/Navigator.h"
 #include "platform/Engine.h"
@@ -35,6 +37,14 @@ std::optional<Vec2> onScreen(const ViewCamera& camera, Vec3 world) {
     return Vec2(p.x, p.y);
 }
 
+// Lying knocked out or dead, or kneeling in surrender: a player sees it is out of the fight.
+bool isDown(const Entity& e) {
+    if (kit::Vitals::isDead(e)) return true;
+    if (auto* enemy = e.getComponent<Enemy>(); enemy && enemy->_isDead) return true;
+    if (auto* human = e.getComponent<HumanAI>(); human && (*human->isDead || *human->isArrested)) return true;
+    return false;
+}
+
 const char* kindOf(const Entity& e) {
     if (e.tag == "Enemy" || e.tag == "Vado") return "enemy";
     if (e.getComponent<Level_CheckPoint>()) return "checkpoint";
@@ -63,7 +73,7 @@ void seeObjects(const Scene& scene, PlayerView& view) {
                                           .world = at,
                                           .screen = *screen,
                                           .distance = glm::length(at - view.heroPosition),
-                                          .down = kit::Vitals::isDead(e)});
+                                          .down = isDown(e)});
     }
     std::sort(view.objects.begin(), view.objects.end(),
               [](const SeenObject& a, const SeenObject& b) { return a.distance < b.distance; });
@@ -90,6 +100,7 @@ bool isControl(const Entity& e) { return e.getComponent<VirtualButton>() || e.ge
 void seeHud(const Scene& scene, PlayerView& view) {
     for (UiGraphic* g : UiSystem::drawList(scene)) {
         Entity& e = g->entity();
+        view.drawn.push_back(e.name);
         if (isControl(e)) {
             bool pressable = false;
             if (auto* rect = e.getComponent<UiRect>()) {
@@ -136,6 +147,10 @@ bool PlayerView::pressable(const std::string& name) const {
 
 bool PlayerView::dialogOpen(const std::string& name) const {
     return std::find(dialogs.begin(), dialogs.end(), name) != dialogs.end();
+}
+
+bool PlayerView::shows(const std::string& name) const {
+    return std::find(drawn.begin(), drawn.end(), name) != drawn.end();
 }
 
 const std::string* PlayerView::text(const std::string& pathEnd) const {

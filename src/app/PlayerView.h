@@ -55,6 +55,7 @@ struct PlayerView {
     std::vector<SeenObject> objects; // nearest first
     std::vector<SeenButton> buttons; // in drawing order
     std::vector<SeenText> texts;     // non-empty texts drawn
+    std::vector<std::string> drawn;  // names of every HUD graphic drawn (images such as "InnerRage")
     std::vector<std::string> dialogs; // open dialogs, menus and cards, bottom first ("ObjectiveDLG")
     std::optional<SeenArrow> arrow;
 
@@ -62,6 +63,7 @@ struct PlayerView {
     const SeenButton* button(const std::string& name) const;
     bool pressable(const std::string& name) const;
     bool dialogOpen(const std::string& name) const;
+    bool shows(const std::string& name) const;
     const std::string* text(const std::string& pathEnd) const;
     // The nearest standing enemy in view, if any.
     const SeenObject* nearestEnemy() const;

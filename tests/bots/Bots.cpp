@@ -1,0 +1,21 @@
+#include "Bots.h"
+
+#include "Level0Bots.h"
+
+namespace bots {
+
+const std::vector<Entry>& all() {
+    static const std::vector<Entry> entries = {
+        {"level0_complete", 0, "complete", 4000, [] { return std::make_unique<CompleteBot>(); }},
+        {"level0_revive", 0, "revived, complete", 8000, [] { return std::make_unique<LoseAndReviveBot>(); }},
+    };
+    return entries;
+}
+
+const Entry* find(const std::string& name) {
+    for (const Entry& e : all())
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+} // namespace bots
