@@ -159,6 +159,10 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
     if (options.record) {
         recorder.emplace(recordingStart(options));
         recorder->begin(e.clock.frameCount() + 1);
+        if (auto problem = recorder->open(*options.record)) {
+            std::cerr << "skyline: " << *problem << "\n";
+            return kExitSetupFailed;
+        }
         if (runner) runner->onInput = [&](const ScriptCommand& c) { recorder->input(e.clock.frameCount(), c); };
     }
     if (!prepareEngine(options, hooks)) return kExitSetupFailed;
@@ -179,7 +183,7 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
     }
     if (recorder) {
         recorder->finish(e.clock.frameCount());
-        if (auto problem = recorder->save(*options.record)) {
+        if (auto problem = recorder->close()) {
             std::cerr << "skyline: " << *problem << "\n";
             if (code == kExitDone) code = kExitSetupFailed;
         }

@@ -139,9 +139,16 @@ std::string Recorder::header(const RecordingStart& s) {
            "# start-prefs: " + (prefs.empty() ? std::string("{}") : prefs) + "\n";
 }
 
+void Recorder::emit(const std::string& line) {
+    body_ += line;
+    if (!file_.is_open()) return;
+    file_ << line;
+    file_.flush();
+}
+
 void Recorder::waitUntil(int64_t frame) {
     if (frame <= cursor_) return;
-    body_ += "wait " + std::to_string(frame - cursor_) + " frames\n";
+    emit("wait " + std::to_string(frame - cursor_) + " frames\n");
     cursor_ = frame;
 }
 
@@ -150,25 +157,35 @@ void Recorder::input(int64_t frame, const ScriptCommand& command) {
     const std::string text = line(command);
     if (text.empty()) return;
     waitUntil(frame);
-    body_ += text + "\n";
+    emit(text + "\n");
     ++inputs_;
 }
 
 void Recorder::finish(int64_t lastFrame) {
     if (finished_) return;
     waitUntil(lastFrame);
-    body_ += "quit\n";
+    emit("quit\n");
     finished_ = true;
 }
 
 std::string Recorder::text() const { return header(start_) + body_; }
 
-std::optional<std::string> Recorder::save(const std::filesystem::path& file) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write the recording " + file.string();
-    out << text();
-    out.flush();
-    if (!out) return "could not write the recording " + file.string() + " to the end";
+std::optional<std::string> Recorder::open(const std::filesystem::path& file) {
+    fileName_ = file;
+    file_.open(file, std::ios::binary | std::ios::trunc);
+    if (!file_) return "cannot write the recording " + file.string();
+    file_ << header(start_) << body_;
+    file_.flush();
+    if (!file_) return "cannot write the recording " + file.string();
+    return std::nullopt;
+}
+
+std::optional<std::string> Recorder::close() {
+    if (!file_.is_open()) return std::nullopt;
+    file_.flush();
+    const bool ok = static_cast<bool>(file_);
+    file_.close();
+    if (!ok || file_.fail()) return "could not write the recording " + fileName_.string() + " to the end";
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +40,14 @@ public:
     // The play ended after `lastFrame`.
     void finish(int64_t lastFrame);
 
+    // Writes the recording to the file as it goes, from the header on, so a play cut short (a crash,
+    // a kill) keeps its inputs up to then. The problem, when the file cannot be written.
+    std::optional<std::string> open(const std::filesystem::path& file);
+    // After finish(): closes the file; the problem, when it could not be written to the end.
+    std::optional<std::string> close();
+
     // The script so far (with its header).
     std::string text() const;
-    // Writes text() to the file; the problem, when it could not.
-    std::optional<std::string> save(const std::filesystem::path& file) const;
     int inputs() const { return inputs_; }
 
     // The script line of one input, without its line break; empty for waits and quit.
@@ -56,12 +61,15 @@ public:
 
 private:
     void waitUntil(int64_t frame);
+    void emit(const std::string& line);
 
     RecordingStart start_;
     std::string body_;
     int64_t cursor_ = 1;
     int inputs_ = 0;
     bool finished_ = false;
+    std::ofstream file_;
+    std::filesystem::path fileName_;
 };
 
 } // namespace sky::app

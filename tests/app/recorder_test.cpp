@@ -2,6 +2,11 @@
 // names with spaces and quotes included, and idle stretches become one frame wait.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
 #include "app/Recorder.h"
 #include "app/Script.h"
 
@@ -102,6 +107,34 @@ TEST(RecorderScript, WaitsByFramesAndEndsInTheLastFrame) {
     int frames = 0;
     for (const auto& c : parsed.commands) frames += c.kind == K::WaitFrames ? c.frames : 0;
     EXPECT_EQ(frames, 100030);
+}
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(RecorderFile, InputsReachTheFileAsTheyComeSoACutPlayKeepsThem) {
+    const auto file = std::filesystem::temp_directory_path() / ("recorder_test_" + std::to_string(::getpid()) + ".replay");
+    Recorder r({.scene = {}, .level = std::nullopt, .seed = 7, .prefsText = {}});
+    r.begin(1);
+    ASSERT_FALSE(r.open(file));
+    r.input(3, ScriptCommand{.kind = K::Key, .name = "p"});
+    // Before the end of the play: a crash here leaves the header and the inputs so far.
+    EXPECT_EQ(contents(file), Recorder::header({.scene = {}, .level = std::nullopt, .seed = 7, .prefsText = {}}) +
+                                  "wait 2 frames\nkey p\n");
+    r.finish(10);
+    EXPECT_FALSE(r.close());
+    EXPECT_EQ(contents(file), r.text());
+    EXPECT_NE(r.text().find("# Replay: skyline --headless --seed 7 "), std::string::npos) << r.text();
+    std::filesystem::remove(file);
+
+    Recorder nowhere({});
+    const auto problem = nowhere.open("/nonexistent-folder/play.replay");
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("cannot write the recording /nonexistent-folder/play.replay"), std::string::npos);
 }
 
 } // namespace

@@ -170,6 +170,10 @@ int runWindowed(const WindowOptions& o, const HeadlessHooks& hooks) {
     std::optional<Recorder> recorder;
     if (o.game.record) {
         recorder.emplace(recordingStart(o.game));
+        if (auto problem = recorder->open(*o.game.record)) {
+            std::cerr << "skyline: " << *problem << "\n";
+            return 1;
+        }
         auto feed = [&](const ScriptCommand& c) { recorder->input(engine().clock.frameCount(), c); };
         if (runner) runner->onInput = feed;
         window.input().onInput = feed;
@@ -192,7 +196,7 @@ int runWindowed(const WindowOptions& o, const HeadlessHooks& hooks) {
     if (recorder) {
         window.input().onInput = nullptr;
         recorder->finish(e.clock.frameCount());
-        if (auto problem = recorder->save(*o.game.record)) {
+        if (auto problem = recorder->close()) {
             std::cerr << "skyline: " << *problem << "\n";
             if (code == 0) code = 1;
         }
