@@ -101,6 +101,7 @@ void seeHud(const Scene& scene, PlayerView& view) {
     for (UiGraphic* g : UiSystem::drawList(scene)) {
         Entity& e = g->entity();
         view.drawn.push_back(e.name);
+        if (e.name == "Crosshair") view.crosshair = g->color;
         if (isControl(e)) {
             bool pressable = false;
             if (auto* rect = e.getComponent<UiRect>()) {

@@ -58,6 +58,9 @@ struct PlayerView {
     std::vector<std::string> drawn;  // names of every HUD graphic drawn (images such as "InnerRage")
     std::vector<std::string> dialogs; // open dialogs, menus and cards, bottom first ("ObjectiveDLG")
     std::optional<SeenArrow> arrow;
+    // The web aim's crosshair at the screen centre, when shown, in its colour: red over an enemy,
+    // green over a building to zip to, white over nothing.
+    std::optional<Color> crosshair;
 
     // Lookups by object name (the first of that name).
     const SeenButton* button(const std::string& name) const;

@@ -1,6 +1,7 @@
 #include "Bots.h"
 
 #include "Level0Bots.h"
+#include "WebBots.h"
 
 namespace bots {
 
@@ -8,6 +9,9 @@ const std::vector<Entry>& all() {
     static const std::vector<Entry> entries = {
         {"level0_complete", 0, "complete", 4000, [] { return std::make_unique<CompleteBot>(); }},
         {"level0_revive", 0, "revived, complete", 8000, [] { return std::make_unique<LoseAndReviveBot>(); }},
+        {"level1_complete", 1, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
+        {"level2_complete", 2, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
+        {"level4_complete", 4, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
     };
     return entries;
 }

@@ -43,10 +43,12 @@ void debugPrint(const PlayerView& view) {
     std::fprintf(stderr, "frame %lld hero (%.1f %.1f %.1f) health %.2f", static_cast<long long>(view.frame),
                  view.heroPosition.x, view.heroPosition.y, view.heroPosition.z, view.heroHealth);
     std::fprintf(stderr, " cam (%.2f %.2f %.2f)", view.cameraForward.x, view.cameraForward.y, view.cameraForward.z);
+    if (view.crosshair) std::fprintf(stderr, " crosshair(%.1f %.1f %.1f)", view.crosshair->r, view.crosshair->g, view.crosshair->b);
     if (view.arrow) std::fprintf(stderr, " arrow %.0f %s", view.arrow->angle, view.arrow->distanceText.c_str());
     for (const auto& d : view.dialogs) std::fprintf(stderr, " [%s]", d.c_str());
     for (const auto& o : view.objects)
-        std::fprintf(stderr, " %s:%s@%.1f%s", o.kind.c_str(), o.name.c_str(), o.distance, o.down ? "(down)" : "");
+        std::fprintf(stderr, " %s:%s@%.1f[%.0f,%.0f]%s", o.kind.c_str(), o.name.c_str(), o.distance, o.screen.x, o.screen.y,
+                     o.down ? "(down)" : "");
     std::fprintf(stderr, " buttons:");
     for (const auto& b : view.buttons)
         if (b.pressable) std::fprintf(stderr, " %s", b.name.c_str());
@@ -109,14 +111,17 @@ bool PlayerBot::fight(const PlayerView& view, BotControls& controls) {
 }
 
 void PlayerBot::walk(const PlayerView& view, BotControls& controls) {
-    if (view.arrow) {
-        const Vec2 s = stickAlongArrow(view.arrow->angle);
-        controls.stick(s.x, s.y);
-        return;
-    }
+    // A checkpoint marker in view: straight to it.
     for (const auto& o : view.objects) {
         if (o.kind != "checkpoint") continue;
         const Vec2 s = stickToward(view, o.world);
+        controls.stick(s.x, s.y);
+        return;
+    }
+    // The arrow hides in a combat area: go on toward where it last pointed.
+    if (view.arrow) lastObjective_ = arrowTarget(view);
+    if (lastObjective_) {
+        const Vec2 s = flatDistance(view, *lastObjective_) > 0.5f ? stickToward(view, *lastObjective_) : Vec2(0);
         controls.stick(s.x, s.y);
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/BotDriver.h"
+#include "platform/Math.h"
 
 namespace bots {
 
@@ -34,7 +36,8 @@ protected:
     std::string outcome_;
     int64_t lastClick_ = -1000;
     int64_t lastRevive_ = -1000;
-    int deaths_ = 0;
+    std::optional<sky::Vec3> lastObjective_; // where the arrow last pointed
+
 };
 
 } // namespace bots

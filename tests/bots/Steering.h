@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdlib>
 
 #include "app/BotDriver.h"
 #include "app/PlayerView.h"
@@ -24,11 +25,18 @@ inline Vec2 stickToward(const PlayerView& view, Vec3 target) {
     return {glm::dot(d, right), glm::dot(d, f)};
 }
 
-// The stick that follows the objective arrow: it turns counter-clockwise toward an objective on
-// the left, so the arrow's angle is the objective's bearing from straight ahead.
-inline Vec2 stickAlongArrow(float angleDegrees) {
-    const float a = angleDegrees * 3.14159265f / 180.0f;
-    return {-std::sin(a), std::cos(a)};
+// Where the objective lies, as a player reads it off the arrow: its bearing from where the camera
+// looks and its distance from the camera (the read-out, in whole metres; hidden below 4 m, taken
+// as 2 m then). The arrow and its read-out measure from the camera, not from the hero.
+inline Vec3 arrowTarget(const PlayerView& view) {
+    const auto& arrow = *view.arrow;
+    const float metres = arrow.distanceText.empty() ? 2.0f : std::strtof(arrow.distanceText.c_str(), nullptr);
+    Vec3 f = view.cameraForward;
+    f.y = 0;
+    f = glm::length(f) > 1e-3f ? glm::normalize(f) : Vec3(0, 0, 1);
+    const Vec3 right{f.z, 0, -f.x};
+    const float a = arrow.angle * 3.14159265f / 180.0f;
+    return view.cameraPosition + (f * std::cos(a) - right * std::sin(a)) * (metres + 0.5f);
 }
 
 // The horizontal distance from the hero.
