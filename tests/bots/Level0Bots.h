@@ -1,22 +1,38 @@
 #pragma once
 #include "PlayerBot.h"
+#include "Steering.h"
 
 namespace bots {
 
 // Plays to win: the arrow, the fights on the way, the complete dialog.
 class CompleteBot : public PlayerBot {};
 
-// Loses on purpose: walks up to the nearest enemy it sees and lets it strike until the hero falls,
-// takes the revive offer (watches the video to the end), then plays to win.
-class LoseAndReviveBot : public PlayerBot {
+// Loses on purpose, then plays as Base: walks up to the nearest enemy it sees and stands in its
+// reach, without fighting, until the hero falls; takes the revive offer (watches the video to the
+// end); from then on plays Base's way to the complete dialog.
+template <class Base>
+class LoseThen : public Base {
 protected:
-    void onReviveOffer(const sky::app::PlayerView& view, sky::app::BotControls& controls) override;
-    bool beforePlay(const sky::app::PlayerView& view, sky::app::BotControls& controls) override;
-    bool fights() const override { return revived_; }
-    void onComplete() override { outcome_ = revived_ ? "revived, complete" : "complete without dying"; }
+    void onReviveOffer(const sky::app::PlayerView& view, sky::app::BotControls& controls) override {
+        controls.stick(0, 0);
+        if (this->clickEvery(view, controls, "WatchButton", 30)) revived_ = true;
+    }
+    bool beforePlay(const sky::app::PlayerView& view, sky::app::BotControls& controls) override {
+        if (revived_) return Base::beforePlay(view, controls);
+        const auto* enemy = view.nearestEnemy();
+        if (!enemy) return false; // walk on until one is in view
+        const bool near = flatDistance(view, enemy->world) < 1.2f;
+        const Vec2 s = near ? Vec2(0) : stickToward(view, enemy->world);
+        controls.stick(s.x, s.y);
+        return true;
+    }
+    bool fights() const override { return revived_ && Base::fights(); }
+    void onComplete() override { this->outcome_ = revived_ ? "revived, complete" : "complete without dying"; }
 
 private:
     bool revived_ = false;
 };
+
+using LoseAndReviveBot = LoseThen<PlayerBot>;
 
 } // namespace bots

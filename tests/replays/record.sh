@@ -4,7 +4,8 @@
 # Levels 0, 1, 2 and 4 are played by their bots (tests/bots, levelN_complete), which find their
 # way by what they see; level 3, which has no bot yet, by the play in plays/level3.script. Each
 # play is recorded with --record into levelN.replay, replayed, and the replay's outcome
-# (tests/replays/outcome.py) written to levelN.expected. Check the new .expected files before committing them: they are what ./run-tests holds the replays to.
+# (tests/replays/outcome.py) written to levelN.expected. Check the new .expected files before
+# committing them: they are what ./run-tests holds the replays to.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
