@@ -165,6 +165,10 @@ void Recorder::finish(int64_t lastFrame) {
     if (finished_) return;
     waitUntil(lastFrame);
     emit("quit\n");
+    // Beyond the cap of a run with no limit the replay needs its length given.
+    if (lastFrame >= kDefaultFrameCap)
+        emit("# The play lasted " + std::to_string(lastFrame) + " frames: replay it with --frames " +
+             std::to_string(lastFrame) + ".\n");
     finished_ = true;
 }
 

@@ -97,9 +97,10 @@ TEST(RecorderScript, WaitsByFramesAndEndsInTheLastFrame) {
     const std::string text = r.text();
     EXPECT_NE(text.find("# Replay: skyline --headless --scene GamePlay --level 3 --seed 42 "), std::string::npos) << text;
     EXPECT_NE(text.find("# start-prefs: {   \"version\": 1 }\n"), std::string::npos) << text;
+    // Longer than a run with no limit may go: the last line tells the replay its length.
     const std::string body = text.substr(text.find("\nclick"));
     EXPECT_EQ(body, "\nclick ObjectiveDLG/StartButton\naxis Vertical 1\nwait 100000 frames\naxis Vertical 0\n"
-                    "wait 30 frames\nquit\n");
+                    "wait 30 frames\nquit\n# The play lasted 100031 frames: replay it with --frames 100031.\n");
     EXPECT_EQ(r.inputs(), 3);
     // The whole file is a valid script that ends in its last frame.
     const auto parsed = sky::app::parseScript(text);
