@@ -345,8 +345,9 @@ void DeviceInput::letGoControl(Entity& control) {
     auto it = controlHolds_.find(&control);
     if (it == controlHolds_.end() || --it->second > 0) return;
     controlHolds_.erase(it);
-    if (UiInput* ui = UiInput::current()) ui->release(control);
-    report(command(ScriptCommandKind::Up, control.path()));
+    UiInput* ui = UiInput::current();
+    // A press the dispatcher no longer holds (its scene went) has nothing to replay either.
+    if (ui && ui->release(control)) report(command(ScriptCommandKind::Up, control.path()));
 }
 
 void DeviceInput::inputDown(const std::string& input) {
