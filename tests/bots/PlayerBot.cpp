@@ -125,6 +125,12 @@ void PlayerBot::walk(const PlayerView& view, BotControls& controls) {
         controls.stick(s.x, s.y);
         return;
     }
+    // No objective to go to: the enemies in view are it.
+    if (const auto* enemy = view.nearestEnemy()) {
+        const Vec2 s = stickToward(view, enemy->world);
+        controls.stick(s.x, s.y);
+        return;
+    }
     // Nothing to go by: stand and look round.
     controls.stick(0, 0);
     controls.look(2, 0);

@@ -20,6 +20,9 @@ private:
     // Shots fired at each enemy: one that two webs left standing is not worth a third.
     std::map<std::string, int> shots_;
     int64_t lastWeb_ = -1000;
+    // The camera would not turn (a combat area locks it): frames of it, and the view last frame.
+    int stuck_ = 0;
+    sky::Vec3 lastForward_{0};
     int64_t lastTurn_ = -1000;
 };
 
