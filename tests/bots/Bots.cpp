@@ -12,6 +12,7 @@ const std::vector<Entry>& all() {
         {"level1_complete", 1, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
         {"level2_complete", 2, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
         {"level4_complete", 4, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
+        {"level1_revive", 1, "revived, complete", 12000, [] { return std::make_unique<LoseThen<WebBot>>(); }},
         {"level4_revive", 4, "revived, complete", 8000, [] { return std::make_unique<LoseThen<WebBot>>(); }},
     };
     return entries;

@@ -17,6 +17,11 @@ constexpr int64_t kBlowGap = 40;
 constexpr float kFightRange = 14.0f;
 // Near enough for a blow to land.
 constexpr float kReach = 1.6f;
+// Walking, the hero has moved less than this in kStuck frames: something is in the way, and the
+// bot steps aside for kSidestep frames.
+constexpr float kMoved = 0.3f;
+constexpr int64_t kStuck = 90;
+constexpr int64_t kSidestep = 45;
 } // namespace
 
 bool PlayerBot::clickEvery(const PlayerView& view, BotControls& controls, const std::string& name, int64_t gap) {
@@ -110,25 +115,36 @@ bool PlayerBot::fight(const PlayerView& view, BotControls& controls) {
     return true;
 }
 
+// Pushes the stick, and steps aside for a while when the hero has not moved for some time (a wall
+// or a crate in the way).
+void PlayerBot::push(const PlayerView& view, BotControls& controls, Vec2 s) {
+    if (view.frame < sidestepUntil_) s = Vec2(s.y, -s.x);
+    else if (glm::length(view.heroPosition - stuckAt_) > kMoved || glm::length(s) < 0.1f) {
+        stuckAt_ = view.heroPosition;
+        stuckSince_ = view.frame;
+    } else if (view.frame - stuckSince_ > kStuck) {
+        sidestepUntil_ = view.frame + kSidestep;
+        stuckSince_ = view.frame + kSidestep;
+    }
+    controls.stick(s.x, s.y);
+}
+
 void PlayerBot::walk(const PlayerView& view, BotControls& controls) {
     // A checkpoint marker in view: straight to it.
     for (const auto& o : view.objects) {
         if (o.kind != "checkpoint") continue;
-        const Vec2 s = stickToward(view, o.world);
-        controls.stick(s.x, s.y);
+        push(view, controls, stickToward(view, o.world));
         return;
     }
     // The arrow hides in a combat area: go on toward where it last pointed.
     if (view.arrow) lastObjective_ = arrowTarget(view);
     if (lastObjective_) {
-        const Vec2 s = flatDistance(view, *lastObjective_) > 0.5f ? stickToward(view, *lastObjective_) : Vec2(0);
-        controls.stick(s.x, s.y);
+        push(view, controls, flatDistance(view, *lastObjective_) > 0.5f ? stickToward(view, *lastObjective_) : Vec2(0));
         return;
     }
     // No objective to go to: the enemies in view are it.
     if (const auto* enemy = view.nearestEnemy()) {
-        const Vec2 s = stickToward(view, enemy->world);
-        controls.stick(s.x, s.y);
+        push(view, controls, stickToward(view, enemy->world));
         return;
     }
     // Nothing to go by: stand and look round.

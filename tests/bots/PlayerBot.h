@@ -29,6 +29,7 @@ protected:
     void play(const sky::app::PlayerView& view, sky::app::BotControls& controls);
     bool fight(const sky::app::PlayerView& view, sky::app::BotControls& controls);
     void walk(const sky::app::PlayerView& view, sky::app::BotControls& controls);
+    void push(const sky::app::PlayerView& view, sky::app::BotControls& controls, sky::Vec2 stick);
     // Presses a button at most once every `gap` frames.
     bool clickEvery(const sky::app::PlayerView& view, sky::app::BotControls& controls, const std::string& name,
                     int64_t gap);
@@ -37,6 +38,9 @@ protected:
     int64_t lastClick_ = -1000;
     int64_t lastRevive_ = -1000;
     std::optional<sky::Vec3> lastObjective_; // where the arrow last pointed
+    sky::Vec3 stuckAt_{0};
+    int64_t stuckSince_ = 0;
+    int64_t sidestepUntil_ = -1;
 
 };
 
