@@ -1,6 +1,7 @@
 #include "Bots.h"
 
 #include "Level0Bots.h"
+#include "RoofBots.h"
 #include "WebBots.h"
 
 namespace bots {
@@ -11,6 +12,8 @@ const std::vector<Entry>& all() {
         {"level0_revive", 0, "revived, complete", 8000, [] { return std::make_unique<LoseAndReviveBot>(); }},
         {"level1_complete", 1, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
         {"level2_complete", 2, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
+        {"level3_complete", 3, "complete", 6000, [] { return std::make_unique<RoofBot>(); }},
+        {"level3_revive", 3, "revived, complete", 12000, [] { return std::make_unique<LoseThen<RoofBot>>(); }},
         {"level4_complete", 4, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
         {"level1_revive", 1, "revived, complete", 12000, [] { return std::make_unique<LoseThen<WebBot>>(); }},
         {"level4_revive", 4, "revived, complete", 8000, [] { return std::make_unique<LoseThen<WebBot>>(); }},

@@ -91,6 +91,7 @@ void PlayerBot::act(const PlayerView& view, BotControls& controls) {
         return;
     }
     if (view.frozen) return;
+    if (view.arrow) lastObjective_ = arrowTarget(view);
     play(view, controls);
 }
 
@@ -137,7 +138,6 @@ void PlayerBot::walk(const PlayerView& view, BotControls& controls) {
         return;
     }
     // The arrow hides in a combat area: go on toward where it last pointed.
-    if (view.arrow) lastObjective_ = arrowTarget(view);
     if (lastObjective_) {
         push(view, controls, flatDistance(view, *lastObjective_) > 0.5f ? stickToward(view, *lastObjective_) : Vec2(0));
         return;
