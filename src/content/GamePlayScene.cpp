@@ -39,6 +39,7 @@
 
 #include "content/BossEncounters.h"
 #include "content/BrawlerPrefab.h"
+#include "content/ComboSelectionScene.h"
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
 #include "content/HeroSwingWiring.h"
@@ -559,6 +560,7 @@ void buildGamePlay(Scene& scene) {
     addLevelSwingContent(scene);
     addSharedSounds(scene);
     addTutorial(scene);
+    addComboScreen(scene, gm);
 }
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/ComboSelectionScene.h"
 #include "content/GamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SandboxScene.h"
@@ -14,6 +15,7 @@ void registerScenes() {
     e.registerScene("Splash", 0, buildSplash);
     e.registerScene("GamePlay", 1, buildGamePlay);
     e.registerScene("MainMenu", 2, buildMainMenu);
+    e.registerScene("ComboSelection", 3, buildComboSelection);
     e.registerScene("Sandbox", 10, buildSandboxScene);
     // The world-space interface alone, for its picture.
     e.registerScene("UiWorld", 11, buildUiWorldScene);
