@@ -161,6 +161,11 @@ TEST(CommandLine, FilesThatWouldBeDamagedAreRefused) {
         {{"--script", script, "--trace", script}, "--trace would overwrite the --script file"},
         {{"--prefs", prefs, "--trace", link}, "--trace would overwrite the --prefs file"},
         {{"--prefs", prefs, "--trace", (dir.path / "." / "p.json").string()}, "--trace would overwrite the --prefs file"},
+        {{"--record", ""}, "--record: a file name is expected, got an empty one"},
+        {{"--script", script, "--record", script}, "--record would overwrite the --script file"},
+        {{"--prefs", prefs, "--record", link}, "--record would overwrite the --prefs file"},
+        {{"--trace", (dir.path / "t.jsonl").string(), "--record", (dir.path / "t.jsonl").string()},
+         "--record would overwrite the --trace file"},
     };
     for (const Case& c : cases) {
         const Outcome o = run([&] {
