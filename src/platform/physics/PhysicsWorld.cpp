@@ -479,6 +479,7 @@ struct PhysicsWorld::Impl {
     void removeFromWorld(BodyRecord& r) {
         if (!r.inWorld) return;
         if (r.triggerOnlyProxy) {
+            r.settleSpin();
             triggerOnlyBodies.destroyProxy(r.triggerOnlyProxy, nullptr);
             r.triggerOnlyProxy = nullptr;
             --triggerOnlyCount;
@@ -514,8 +515,7 @@ struct PhysicsWorld::Impl {
         if (triggerOnlyCount == 0) return;
         for (auto& b : bodies) {
             if (!b->triggerOnlyProxy) continue;
-            // What Bullet does for the kinematic bodies in its world at the start of a step.
-            if (dt > 0) b->rb->saveKinematicState(dt);
+            if (dt > 0) b->saveKinematicState(dt);
             btVector3 lo, hi;
             b->rb->getCollisionShape()->getAabb(b->rb->getWorldTransform(), lo, hi);
             triggerOnlyBodies.setAabb(b->triggerOnlyProxy, lo, hi, nullptr);
@@ -1203,11 +1203,10 @@ void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const bt
             return true;
         }
     } visitor(shape, from, to, result);
-    btVector3 linear, angular, aabbMin, aabbMax;
-    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
-    btTransform rotation = btTransform::getIdentity();
-    rotation.setRotation(from.getRotation());
-    shape.calculateTemporalAabb(rotation, btVector3(0, 0, 0), angular, 1.0f, aabbMin, aabbMax);
+    // Bullet takes the shape's bounds at the start's rotation, grown by the turn between the ends;
+    // our sweeps never turn, so the bounds are all there is.
+    btVector3 aabbMin, aabbMax;
+    shape.getAabb(btTransform(from.getBasis()), aabbMin, aabbMax);
     tree.rayTest(from.getOrigin(), to.getOrigin(), visitor, aabbMin, aabbMax);
 }
 
