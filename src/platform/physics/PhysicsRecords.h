@@ -68,6 +68,7 @@ struct BodyRecord {
     // A kinematic body that nothing dynamic can meet pairs with triggers only: it stays out of
     // Bullet's world, in the world's tree of such bodies, and this is its entry there.
     btBroadphaseProxy* triggerOnlyProxy = nullptr;
+    btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};   // the bounds that entry holds, loose round the body
     int placedLayer = 0;                     // as counted when it went in
     bool placedDynamic = false;
     // A trigger-only body's last derived move: its angular velocity, which costs more to work out

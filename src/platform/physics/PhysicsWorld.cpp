@@ -466,9 +466,9 @@ struct PhysicsWorld::Impl {
         r.placedLayer = r.layer;
         r.placedDynamic = !r.rb->isStaticOrKinematicObject();
         if (pairsWithTriggersOnly(r)) {
-            btVector3 lo, hi;
-            r.rb->getCollisionShape()->getAabb(r.rb->getWorldTransform(), lo, hi);
-            r.triggerOnlyProxy = triggerOnlyBodies.createProxy(lo, hi, COMPOUND_SHAPE_PROXYTYPE, r.rb.get(), 0, 0, nullptr);
+            loosenBounds(r);
+            r.triggerOnlyProxy =
+                triggerOnlyBodies.createProxy(r.fatMin, r.fatMax, COMPOUND_SHAPE_PROXYTYPE, r.rb.get(), 0, 0, nullptr);
             ++triggerOnlyCount;
         } else {
             world.addRigidBody(r.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -516,21 +516,35 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies) {
             if (!b->triggerOnlyProxy) continue;
             if (dt > 0) b->saveKinematicState(dt);
-            btVector3 lo, hi;
-            b->rb->getCollisionShape()->getAabb(b->rb->getWorldTransform(), lo, hi);
-            triggerOnlyBodies.setAabb(b->triggerOnlyProxy, lo, hi, nullptr);
+            if (loosenBounds(*b)) triggerOnlyBodies.setAabb(b->triggerOnlyProxy, b->fatMin, b->fatMax, nullptr);
         }
     }
+    // The tree holds each trigger-only body in bounds a little larger than it, so that a walker
+    // is re-filed only every few steps rather than every step. Whatever the tree offers is tested
+    // exactly afterwards, so looser bounds change no answer. False while the body is inside them.
+    static bool loosenBounds(BodyRecord& r) {
+        constexpr float kSlack = 0.5f;
+        btVector3 lo, hi;
+        r.rb->getCollisionShape()->getAabb(r.rb->getWorldTransform(), lo, hi);
+        const bool inside = r.triggerOnlyProxy && r.fatMin.x() <= lo.x() && r.fatMin.y() <= lo.y() &&
+                            r.fatMin.z() <= lo.z() && hi.x() <= r.fatMax.x() && hi.y() <= r.fatMax.y() &&
+                            hi.z() <= r.fatMax.z();
+        if (inside) return false;
+        r.fatMin = lo - btVector3(kSlack, kSlack, kSlack);
+        r.fatMax = hi + btVector3(kSlack, kSlack, kSlack);
+        return true;
+    }
     // The trigger touches Bullet's pair search would have found with the trigger-only bodies.
+    struct Candidates final : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+    Candidates found;   // kept for its storage: the step allocates nothing
     void triggerOnlyTouches() {
         if (triggerOnlyCount == 0) return;
-        struct Candidates final : btBroadphaseAabbCallback {
-            std::vector<const btCollisionObject*> objects;
-            bool process(const btBroadphaseProxy* proxy) override {
-                objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-                return true;
-            }
-        } found;
         for (auto& cp : colliders) {
             ColliderRecord& t = *cp;
             if (!t.trigger || !t.object) continue;
@@ -894,16 +908,68 @@ struct RayVisitor final : btBroadphaseRayCallback {
     }
 };
 
-struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
+// The volume a sphere or capsule sweeps: its core segment (centre ± half axis) moved along
+// `motion`, fattened by its radius.
+struct SweptVolume {
+    btVector3 centre{0, 0, 0}, halfAxis{0, 0, 0}, motion{0, 0, 0};
+    btScalar radius = 0;
+};
+
+SweptVolume sweptVolume(const btConvexShape& shape, const btTransform& from, const btVector3& motion) {
+    SweptVolume v;
+    v.centre = from.getOrigin();
+    v.motion = motion;
+    v.radius = shape.getMargin();   // a sphere's and a capsule's margin is their radius
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        v.halfAxis = from.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    }
+    return v;
+}
+
+// Whether the swept volume stays clear of a box by more than Bullet's sweep reports hits at
+// (a millimetre): then the box cannot be hit and Bullet's iterative sweep is not worth running.
+// Along walls, where every step's second sweep slides, most candidates are such near misses.
+bool clearOfBox(const SweptVolume& v, const btCollisionObject& o) {
+    constexpr btScalar kClearance = 0.01f;
+    const auto& box = static_cast<const btBoxShape&>(*o.getCollisionShape());
+    const btTransform& frame = o.getWorldTransform();
+    const btMatrix3x3& basis = frame.getBasis();
+    const btVector3 c = frame.invXform(v.centre);
+    const btVector3 a = basis.transpose() * v.halfAxis;
+    const btVector3 m = basis.transpose() * v.motion;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    const btScalar pad = v.radius + kClearance;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar lo = c[i] - btFabs(a[i]) + btMin(btScalar(0), m[i]) - pad;
+        const btScalar hi = c[i] + btFabs(a[i]) + btMax(btScalar(0), m[i]) + pad;
+        if (lo > h[i] || hi < -h[i]) return true;
+    }
+    return false;
+}
+
+// Which objects a sweep tests exactly: those the mask lets through and it can reach.
+struct SweepFilter : btCollisionWorld::ConvexResultCallback {
     LayerMask mask;
     QueryTriggers triggers;
+    SweptVolume volume;
+
+    SweepFilter(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!proxyMayPass(proxy, mask, triggers)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const bool box = o->getUserIndex() == kColliderObject && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        return !box || !clearOfBox(volume, *o);
+    }
+};
+
+struct SweepQuery final : SweepFilter {
     ColliderRecord* best = nullptr;
     Vec3 normal{0};
     Vec3 point{0};
 
-    SweepQuery(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyMayPass(proxy, mask, triggers); }
+    using SweepFilter::SweepFilter;
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -920,20 +986,16 @@ struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
 };
 
 // Every collider a sweep touches: the closest fraction is never lowered, so Bullet reports them all.
-struct SweepAllQuery final : btCollisionWorld::ConvexResultCallback {
+struct SweepAllQuery final : SweepFilter {
     struct Found {
         ColliderRecord* record = nullptr;
         float fraction = 1;
         Vec3 normal{0};
         Vec3 point{0};
     };
-    LayerMask mask;
-    QueryTriggers triggers;
     std::vector<Found> all;
 
-    SweepAllQuery(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyMayPass(proxy, mask, triggers); }
+    using SweepFilter::SweepFilter;
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1225,6 +1287,7 @@ std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, c
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepQuery q(mask, triggers);
+    q.volume = sweptVolume(shape, start, end.getOrigin() - start.getOrigin());
     m.forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(m, tree, shape, start, end, q); });
     if (!q.best) return std::nullopt;
     const float d = static_cast<float>(q.m_closestHitFraction) * span->castLength;
@@ -1258,6 +1321,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepAllQuery q(mask, triggers);
+    q.volume = sweptVolume(shape, start, end.getOrigin() - start.getOrigin());
     impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(*impl_, tree, shape, start, end, q); });
     std::sort(q.all.begin(), q.all.end(), [](const SweepAllQuery::Found& a, const SweepAllQuery::Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->serial < b.record->serial;
@@ -1278,8 +1342,10 @@ std::optional<RayHit> PhysicsWorld::capsuleCast(const Vec3& p1, const Vec3& p2, 
     }
     const Vec3 axis = p2 - p1;
     const float len = glm::length(axis);
-    // Bullet's capsule lies along its local y: turn y onto the p1-p2 axis.
-    const Quat q = len > 1e-6f ? math::fromToRotation(math::kUp, axis / len) : math::identity();
+    // Bullet's capsule lies along its local y: turn y onto the p1-p2 axis (upright characters
+    // need no turn).
+    const bool upright = axis.x == 0 && axis.z == 0 && axis.y > 0;
+    const Quat q = len > 1e-6f && !upright ? math::fromToRotation(math::kUp, axis / len) : math::identity();
     btCapsuleShape shape(radius, len);
     return sweep(*impl_, shape, btTransform(toBt(q), toBt((p1 + p2) * 0.5f)), direction, maxDistance, mask, triggers,
                  "capsule cast");
