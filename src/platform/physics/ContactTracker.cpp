@@ -113,7 +113,7 @@ void ContactTracker::collectReceivers(Collider& c) {
     receivers_.clear();
     auto add = [&](const Entity& e) {
         for (auto& comp : e.components())
-            if (auto* beh = dynamic_cast<Behaviour*>(comp.get()); beh && beh->isActiveAndEnabled())
+            if (Behaviour* beh = comp->asBehaviour(); beh && beh->isActiveAndEnabled())
                 receivers_.emplace_back(beh);
     };
     add(c.entity());

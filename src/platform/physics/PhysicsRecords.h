@@ -69,6 +69,7 @@ struct BodyRecord {
     // Bullet's world, in the world's tree of such bodies, and this is its entry there.
     btBroadphaseProxy* triggerOnlyProxy = nullptr;
     btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};   // the bounds that entry holds, loose round the body
+    uint64_t refreshedAt = 0;                      // the world's sync that last refreshed that entry
     int placedLayer = 0;                     // as counted when it went in
     bool placedDynamic = false;
     // A trigger-only body's last derived move: its angular velocity, which costs more to work out

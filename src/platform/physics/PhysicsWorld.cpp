@@ -194,6 +194,23 @@ private:
     }
 };
 
+// Bullet refreshes the bounds of every object each step. A static collider's bounds change only
+// when a script moves it, and the world refreshes them then; refreshing them every step would
+// also move them out of the broadphase's set of resting objects each time, so the pair search
+// would walk them all as if they moved.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isStaticObject() && o->getUserIndex() == kColliderObject) continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+};
+
 template <class T>
 void eraseValue(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -207,7 +224,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     // Queries whose layers hold nothing that moves walk this tree of static colliders alone: in
     // the shared tree they would visit, and refuse, every moving body along their way. It keeps no
     // pairs; its proxies point at the same Bullet objects as the world's.
@@ -222,6 +239,8 @@ struct PhysicsWorld::Impl {
     btNullPairCache triggerOnlyPairs;
     btDbvtBroadphase triggerOnlyBodies{&triggerOnlyPairs};
     int triggerOnlyCount = 0;
+    uint64_t triggerOnlyPlacements = 0;   // bodies put into that tree so far
+    uint64_t syncs = 0;                   // syncBefore calls so far
     // Dynamic bodies in the world, per layer.
     std::array<int, Layers::kCount> dynamicCounts{};
     uint32_t dynamicBits = 0;
@@ -470,6 +489,7 @@ struct PhysicsWorld::Impl {
             r.triggerOnlyProxy =
                 triggerOnlyBodies.createProxy(r.fatMin, r.fatMax, COMPOUND_SHAPE_PROXYTYPE, r.rb.get(), 0, 0, nullptr);
             ++triggerOnlyCount;
+            ++triggerOnlyPlacements;
         } else {
             world.addRigidBody(r.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         }
@@ -510,14 +530,12 @@ struct PhysicsWorld::Impl {
                 addToWorld(*b);
             }
     }
-    // Brings the trigger-only bodies' bounds to their poses; with `dt`, also their velocities.
-    void refreshTriggerOnlyBodies(float dt) {
-        if (triggerOnlyCount == 0) return;
-        for (auto& b : bodies) {
-            if (!b->triggerOnlyProxy) continue;
-            if (dt > 0) b->saveKinematicState(dt);
-            if (loosenBounds(*b)) triggerOnlyBodies.setAabb(b->triggerOnlyProxy, b->fatMin, b->fatMax, nullptr);
-        }
+    // Brings a trigger-only body's bounds to its pose; with `dt`, also its velocity. Once a sync.
+    void refreshTriggerOnly(BodyRecord& b, float dt) {
+        if (b.refreshedAt == syncs) return;
+        b.refreshedAt = syncs;
+        if (dt > 0) b.saveKinematicState(dt);
+        if (loosenBounds(b)) triggerOnlyBodies.setAabb(b.triggerOnlyProxy, b.fatMin, b.fatMax, nullptr);
     }
     // The tree holds each trigger-only body in bounds a little larger than it, so that a walker
     // is re-filed only every few steps rather than every step. Whatever the tree offers is tested
@@ -606,14 +624,25 @@ struct PhysicsWorld::Impl {
 
     // --- stepping ----------------------------------------------------------------------------
 
-    void syncBefore() {
+    // Scripts' changes into Bullet; with `dt`, the start of a step of that length. Trigger-only
+    // bodies are refreshed in the same pass over the bodies, while their records are at hand.
+    void syncBefore(float dt) {
         if (Layers::matrixVersion() != matrixVersion) {
             refreshMatrix();
             refilterAll();
         }
+        ++syncs;
+        const uint64_t placements = triggerOnlyPlacements;
         // By index: refreshing a collider never adds or removes records.
         for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
-        for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            syncBody(*bodies[i]);
+            if (bodies[i]->triggerOnlyProxy) refreshTriggerOnly(*bodies[i], dt);
+        }
+        // A layer change on the way may have sent bodies already passed out of Bullet's world.
+        if (placements != triggerOnlyPlacements)
+            for (auto& b : bodies)
+                if (b->triggerOnlyProxy) refreshTriggerOnly(*b, dt);
     }
 
     // Pairs are filtered when Bullet first sees them: re-adding makes it ask again.
@@ -681,7 +710,7 @@ struct PhysicsWorld::Impl {
             rb.setInterpolationWorldTransform(toBt(p));
             rb.activate(true);
         }
-        r.velocityBeforeStep = toVec(rb.getLinearVelocity());
+        if (!rb.isKinematicObject()) r.velocityBeforeStep = toVec(rb.getLinearVelocity());
     }
 
     void syncAfter() {
@@ -1035,8 +1064,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::fixedStep(Scene&, float dt) {
     Impl& m = *impl_;
-    m.syncBefore();
-    m.refreshTriggerOnlyBodies(dt);
+    m.syncBefore(dt);
     m.dispatcher.triggerTouches.clear();
     m.world.stepSimulation(dt, 0);
     m.triggerOnlyTouches();
@@ -1065,9 +1093,8 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 }
 
 void PhysicsWorld::syncTransforms() {
-    impl_->syncBefore();
+    impl_->syncBefore(0);
     impl_->world.updateAabbs();
-    impl_->refreshTriggerOnlyBodies(0);
 }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
