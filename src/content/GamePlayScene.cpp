@@ -45,7 +45,9 @@
 #include "content/LevelSwingContent.h"
 #include "content/LevelEnemies.h"
 #include "content/SandboxScene.h"
+#include "content/SharedSounds.h"
 #include "content/StonePrefab.h"
+#include "content/TutorialSteps.h"
 #include "enemies/Enemy.h"
 #include "hero/WebBullet.h"
 #include "platform/character/BrawlerAi.h"
@@ -555,6 +557,8 @@ void buildGamePlay(Scene& scene) {
     gm.ReviveCallBack.bind(levels, &GameLevels::PlayerRevived);
     addHudModes(*hero.controls);
     addLevelSwingContent(scene);
+    addSharedSounds(scene);
+    addTutorial(scene);
 }
 
 } // namespace content
