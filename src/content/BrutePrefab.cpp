@@ -1,4 +1,5 @@
 #include "content/BrutePrefab.h"
+#include "content/CharacterLooks.h"
 
 #include "combat/LockOn_Target.h"
 #include "content/BrawlerPrefab.h"
@@ -35,6 +36,7 @@ Entity& landingDust(sky::Scene& scene) {
 Entity& buildBrute(sky::Scene& scene, std::string name, const sky::Vec3& position, Entity* rock, sky::Transform* parent) {
     Entity& brute = buildBrawler(scene, std::move(name), position, {}, rock, parent);
     brute.tag = "Vado";
+    wearLook(brute, LookKind::Brute);
     brute.transform().setLocalScale(sky::Vec3(kScale));
     brute.getComponent<sky::Animator>()->setController(bruteAnimator());
     if (auto* stones = brute.getComponent<ThrowStones>(); stones && stones->guide) stones->guide->entity().tag = ThrowStones::kHoldPointTag;

@@ -29,6 +29,8 @@ void MeshLibrary::create() {
     add(primitives::quad());
     add(primitives::sphere(10, 7));
     add(primitives::sphere(6, 4));
+    add(primitives::plane(48));
+    add(primitives::cylinder(10));
 }
 
 int MeshLibrary::capsule(float width, float height, Detail detail) {

@@ -72,12 +72,15 @@ struct RenderFrame {
     std::vector<PointLight> pointLights;
 
     std::vector<MeshDraw> meshes;
+    // Opaque meshes outside the view that may still throw a shadow into it.
+    std::vector<MeshDraw> shadowCasters;
     std::vector<EffectBatch> effects;
     std::vector<DebugVertex> debugLines;   // pairs
     double time = 0;
 
     void clear() {
         meshes.clear();
+        shadowCasters.clear();
         effects.clear();
         debugLines.clear();
         pointLights.clear();

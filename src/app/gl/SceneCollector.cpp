@@ -33,6 +33,8 @@ namespace sky::app {
 namespace {
 
 constexpr std::string_view kRimColor = "_RimColor";
+// How far from the camera meshes out of view still cast shadows (the shadow map's reach).
+constexpr float kShadowReach = 90.0f;
 constexpr std::string_view kRimPower = "_RimPower";
 constexpr std::string_view kSliceAmount = "_SliceAmount";
 constexpr std::string_view kEmission = "_Emission";
@@ -40,6 +42,11 @@ constexpr std::string_view kEmission = "_Emission";
 constexpr std::string_view kSecondColor = "_SecondColor";
 constexpr std::string_view kPanelColor = "_PanelColor";
 constexpr std::string_view kEmblemColor = "_EmblemColor";
+// Skin (head and hands), shoes, hair (transparent: none) and a glow of the character's own.
+constexpr std::string_view kSkinColor = "_SkinColor";
+constexpr std::string_view kShoeColor = "_ShoeColor";
+constexpr std::string_view kHairColor = "_HairColor";
+constexpr std::string_view kGlowColor = "_GlowColor";
 
 bool shaderHas(const RenderMaterial* m, std::initializer_list<std::string_view> words) {
     return m && containsWord(m->shader, words);
@@ -64,6 +71,15 @@ bool underBone(const Transform& t, const Transform& root) {
             if (n == humanBoneName(static_cast<HumanBone>(i))) return true;
     }
     return false;
+}
+
+// A box of the level: it has a solid collider, and no character carries it.
+bool solidBox(const Entity& e) {
+    const Collider* c = e.getComponent<Collider>();
+    if (!c || c->isTrigger() || !c->enabled()) return false;
+    for (const Transform* t = e.transform().parent(); t; t = t->parent())
+        if (t->entity().getComponent<Animator>()) return false;
+    return true;
 }
 
 void wireCircle(std::vector<DebugVertex>& out, const Vec3& c, const Vec3& a, const Vec3& b, float r, const Vec4& col) {
@@ -122,7 +138,9 @@ void SceneCollector::collect(Scene& scene, RenderFrame& frame, float dt, double 
     camera(scene, frame);
     lights(scene, frame);
     findCharacters(scene, frame, dt, clock);
+    dresser_.begin(clock);
     meshDrawers(scene, frame);
+    dresser_.finish(frame, [this](const Vec3& c, float r) { return visible(c, r); }, kShadowReach);
     for (auto& e : scene.entities()) {
         if (!e->activeInHierarchy()) continue;
         for (auto& c : e->components()) {
@@ -226,6 +244,7 @@ FigureLook SceneCollector::lookOf(const Entity& character, const MeshDrawer* ski
         look.head = {0.86f, 0.66f, 0.52f, 1};
         look.eyes = {0.12f, 0.1f, 0.1f, 1};
         look.hair = {0.16f, 0.11f, 0.08f, 1};
+        look.hands = look.head;
     }
     if (!skin) return look;
     const RenderMaterial* m = skin->sharedMaterial().get();
@@ -244,6 +263,15 @@ FigureLook SceneCollector::lookOf(const Entity& character, const MeshDrawer* ski
     if (m->hasColor(kSecondColor)) look.secondary = fading(m->getColor(kSecondColor));
     if (m->hasColor(kPanelColor)) look.panel = fading(m->getColor(kPanelColor));
     if (m->hasColor(kEmblemColor)) look.emblem = fading(m->getColor(kEmblemColor));
+    if (m->hasColor(kSkinColor)) look.head = look.hands = fading(m->getColor(kSkinColor));
+    if (m->hasColor(kShoeColor)) look.shoes = fading(m->getColor(kShoeColor));
+    if (m->hasColor(kHairColor)) look.hair = fading(m->getColor(kHairColor));
+    if (m->hasColor(kGlowColor)) {
+        const Color g = m->getColor(kGlowColor);
+        look.glow = fading({g.r, g.g, g.b, 1});
+        // The glow shows at the silhouette whenever no hit flash lights it.
+        if (look.rim.w <= 0 || look.rim.x + look.rim.y + look.rim.z < 0.01f) look.rim = Vec4(g.r * g.a, g.g * g.a, g.b * g.a, 2.5f);
+    }
     return look;
 }
 
@@ -294,15 +322,21 @@ void SceneCollector::meshDrawers(Scene& scene, RenderFrame& frame) {
             if (!d || d->destroyed() || !d->visible() || d->mesh == MeshKind::None || skins_.count(d)) continue;
             const Transform& t = d->transform();
             const Mat4 model = t.localToWorldMatrix();
-            if (!visible(Vec3(model[3]), boundingRadius(d->mesh, model))) {
-                ++culledMeshes_;
-                continue;
-            }
             MeshDraw draw;
             draw.instance = materialInstance(d->sharedMaterial().get(), draw.blend);
             draw.instance.model = model;
             draw.mesh = meshes_.forKind(d->mesh, t.lossyScale());
             draw.cutout = draw.instance.params.x > 0 || TextureLibrary::seeThrough(static_cast<int>(draw.instance.params.y));
+            // Solid boxes are the level's geometry the city's dressing is derived from.
+            if (d->mesh == MeshKind::Box && draw.blend == Blend::Opaque && solidBox(*e)) dresser_.offer(*d, model, draw);
+            const float radius = boundingRadius(d->mesh, model);
+            if (!visible(Vec3(model[3]), radius)) {
+                ++culledMeshes_;
+                // Out of view, it may still shade the ground in view.
+                if (draw.blend == Blend::Opaque && glm::distance(Vec3(model[3]), frame.cameraPosition) < kShadowReach + radius)
+                    frame.shadowCasters.push_back(draw);
+                continue;
+            }
             frame.meshes.push_back(draw);
             ++drawnMeshes_;
         }

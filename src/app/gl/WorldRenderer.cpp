@@ -1,7 +1,10 @@
 #include "app/gl/WorldRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,6 +27,13 @@ void uploadStream(unsigned buffer, const std::vector<T>& data) {
 
 float viewDepth(const Mat4& view, const Vec3& p) { return (view * Vec4(p, 1)).z; }
 
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Water and the far sea only take shadows.
+bool castsShadow(const MeshDraw& d) { return d.blend == Blend::Opaque && !(d.instance.params.w > 1.5f && d.instance.params.w < 2.5f); }
+
 } // namespace
 
 WorldRenderer::~WorldRenderer() {
@@ -33,6 +43,8 @@ WorldRenderer::~WorldRenderer() {
         if (b) glDeleteBuffers(1, &b);
     for (unsigned a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
 
 bool WorldRenderer::create(const FontAtlas& font) {
@@ -44,6 +56,7 @@ bool WorldRenderer::create(const FontAtlas& font) {
     ok = sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && ok;
     ok = effect_.build("effects", shaders::kEffectVertex, lighting + shaders::kEffectFragment) && ok;
     ok = debug_.build("debug", shaders::kDebugVertex, shaders::kDebugFragment) && ok;
+    ok = shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) && ok;
     meshes_.create();
     textures_.create();
     glGenBuffers(1, &instanceBuffer_);
@@ -96,8 +109,8 @@ void WorldRenderer::setLighting(const ShaderProgram& p, const RenderFrame& f) co
     p.set("uSkyAmbient", f.skyAmbient);
     p.set("uGroundAmbient", f.groundAmbient);
     p.set("uFogColor", horizon);
-    const float fogEnd = std::min(f.farClip, 420.0f);
-    p.set("uFogRange", Vec2(fogEnd * 0.18f, fogEnd));
+    // Haze from 15 m on, about a third at 100 m; a short far plane thickens it to hide the cut.
+    p.set("uFogRange", Vec2(15.0f, std::max(0.0045f, 3.0f / std::max(f.farClip, 1.0f))));
     const int count = std::min<int>(static_cast<int>(f.pointLights.size()), 8);
     p.set("uPointCount", count);
     Vec4 pos[8];
@@ -113,6 +126,10 @@ void WorldRenderer::setLighting(const ShaderProgram& p, const RenderFrame& f) co
 }
 
 void WorldRenderer::draw(RenderFrame& f, int width, int height) {
+    const auto started = std::chrono::steady_clock::now();
+    drawShadows(f);
+    shadowMs = msSince(started);
+    const auto worldStart = std::chrono::steady_clock::now();
     glViewport(0, 0, width, height);
     glClearColor(horizon.x, horizon.y, horizon.z, 1);
     glClearDepth(1.0);
@@ -149,15 +166,103 @@ void WorldRenderer::draw(RenderFrame& f, int width, int height) {
     glDepthMask(GL_TRUE);
     setBlend(Blend::Opaque);
     glBindVertexArray(0);
+    worldMs = msSince(worldStart);
 }
 
 void WorldRenderer::useWorld(const ShaderProgram& p, const RenderFrame& f) {
     p.use();
     p.set("uViewProj", f.projection * f.view);
     p.set("uTextures", 0);
+    p.set("uShadowMap", 2);
+    p.set("uShadowOn", shadowReady_ ? 1.0f : 0.0f);
+    p.set("uShadowMatrix", shadowMatrix_);
+    p.set("uTime", static_cast<float>(f.time));
     setLighting(p, f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
+}
+
+void WorldRenderer::createShadowMap() {
+    if (shadowTexture_ && shadowTextureSize_ == shadowSize) return;
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
+    shadowTextureSize_ = shadowSize;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a depth comparison gives soft edges from four texels for one read.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+}
+
+void WorldRenderer::drawShadows(const RenderFrame& f) {
+    shadowReady_ = false;
+    if (!shadows || shadowSize < 64) return;
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    createShadowMap();
+    // The square covers the ground ahead of the camera; its centre moves in whole texels so the
+    // edges of shadows do not crawl as the camera moves.
+    const Mat4 inv = glm::inverse(f.view);
+    Vec3 ahead = math::flat(Vec3(inv[2]));
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+    Vec3 centre = f.cameraPosition + ahead * (shadowSpan * 0.3f);
+    centre.y = 0;
+    const Vec3 sun = math::normalized(f.sunDirection);
+    const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAt(Vec3(0), sun, up);
+    const float texel = shadowSpan / static_cast<float>(shadowSize);
+    Vec3 c = Vec3(view * Vec4(centre, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float half = shadowSpan * 0.5f, depth = 160.0f;
+    const Mat4 projection = glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - depth, -c.z + depth);
+    shadowMatrix_ = projection * view;
+
+    casters_.clear();
+    for (const auto* list : {&f.meshes, &f.shadowCasters})
+        for (const MeshDraw& d : *list)
+            if (castsShadow(d)) casters_.push_back(d);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadow_.use();
+    shadow_.set("uShadowMatrix", shadowMatrix_);
+    std::stable_sort(casters_.begin(), casters_.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.mesh < b.mesh; });
+    staging_.clear();
+    for (const MeshDraw& d : casters_) staging_.push_back(d.instance);
+    uploadStream(instanceBuffer_, staging_);
+    for (size_t start = 0; start < casters_.size();) {
+        size_t end = start + 1;
+        while (end < casters_.size() && casters_[end].mesh == casters_[start].mesh) ++end;
+        const int mesh = casters_[start].mesh;
+        if (mesh >= 0 && mesh < meshes_.count()) {
+            glBindVertexArray(meshes_.mesh(mesh).vertexArray());
+            bindInstances(start);
+            meshes_.mesh(mesh).drawInstanced(static_cast<int>(end - start));
+        }
+        start = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    shadowReady_ = true;
 }
 
 void WorldRenderer::bindInstances(size_t first) const {
