@@ -20,7 +20,8 @@ namespace {
 
 using sky::Entity;
 
-constexpr float kScale = 1.5f;
+// Twice the hero's height: the brute must read as a giant at a glance.
+constexpr float kScale = 2.0f;
 
 Entity& landingDust(sky::Scene& scene) {
     Entity& dust = scene.createTemplate("BruteLandingDust");

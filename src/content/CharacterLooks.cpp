@@ -94,8 +94,8 @@ CharacterLook lookFor(LookKind kind, uint32_t seed) {
         break;
     case LookKind::BossSpin: return boss({0.16f, 0.3f, 0.7f, 1}, {0.45f, 0.75f, 1.0f, 1});
     case LookKind::BossFreeze: return boss({0.78f, 0.9f, 0.95f, 1}, {0.55f, 0.95f, 1.0f, 1});
-    case LookKind::BossLaser: return boss({0.5f, 0.06f, 0.08f, 1}, {1.0f, 0.2f, 0.15f, 1});
-    case LookKind::BossRage: return boss({0.45f, 0.22f, 0.05f, 1}, {1.0f, 0.55f, 0.1f, 1});
+    case LookKind::BossLaser: return boss({0.55f, 0.04f, 0.1f, 1}, {1.0f, 0.2f, 0.15f, 1});
+    case LookKind::BossRage: return boss({0.88f, 0.52f, 0.1f, 1}, {1.0f, 0.6f, 0.1f, 1});
     }
     return l;
 }

@@ -9,6 +9,7 @@
 #include "platform/Entity.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/HumanBone.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/character/HealthPool.h"
 #include "platform/navigation/NavAgent.h"
@@ -43,6 +44,8 @@ Entity& buildZombie(sky::Scene& scene, std::string name, const Vec3& position, s
     body.setKinematic(true);
     zombie.addComponent<sky::CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
     zombie.addComponent<sky::Animator>(zombieAnimator());
+    // Bones, so the window draws a figure rather than a bare capsule.
+    sky::createDefaultRig(zombie);
     zombie.addComponent<sky::NavAgent>();
     zombie.addComponent<sky::SoundSource>();
     addBodyDrawer(zombie, sky::Color{0.35f, 0.5f, 0.3f, 1}, "ZombieSkin");

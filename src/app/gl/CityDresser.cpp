@@ -73,7 +73,8 @@ uint32_t placeHash(const Vec3& p) {
 
 // The water surface: the finely divided plane over the top of the box, swelling in the program.
 void asWater(MeshDraw& draw, const DressBox& b) {
-    const Vec3 top{b.centre.x, b.max().y, b.centre.z};
+    // A little above the box, so the troughs of its swell stay clear of the ground around it.
+    const Vec3 top{b.centre.x, b.max().y + 0.05f, b.centre.z};
     draw.mesh = MeshLibrary::WaterGrid;
     draw.instance.model = glm::translate(Mat4(1), top) * glm::scale(Mat4(1), Vec3(b.half.x * 0.2f, 1, b.half.z * 0.2f));
     draw.instance.color = {0.16f, 0.34f, 0.42f, 1};

@@ -49,8 +49,8 @@ void main() {
         // Two crossing swells; the normal leans with their slopes.
         vec2 p = world.xz;
         float a = p.x * 0.35 + p.y * 0.12 + uTime * 1.3, b = p.y * 0.41 - p.x * 0.2 + uTime * 0.9;
-        world.y += sin(a) * 0.07 + sin(b) * 0.05;
-        n = normalize(vec3(-cos(a) * 0.35 * 0.07 * 10.0 + cos(b) * 0.2 * 0.05 * 10.0, 1.0, -cos(a) * 0.12 * 0.07 * 10.0 - cos(b) * 0.41 * 0.05 * 10.0));
+        world.y += sin(a) * 0.05 + sin(b) * 0.035;
+        n = normalize(vec3(-cos(a) * 0.35 * 0.05 * 14.0 + cos(b) * 0.2 * 0.035 * 14.0, 1.0, -cos(a) * 0.12 * 0.05 * 14.0 - cos(b) * 0.41 * 0.035 * 14.0));
         vUv += vec2(uTime * 0.021, uTime * 0.013);
     }
     vWorld = world.xyz;
@@ -67,7 +67,7 @@ void main() {
     }
     vAdd = vec3(0.0);
     if (iRim.a > 0.0) vAdd += iRim.rgb * pow(1.0 - max(dot(n, v), 0.0), iRim.a) * 1.5;
-    if (water) vAdd += uFogColor * pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.7;
+    if (water) vAdd += uFogColor * pow(1.0 - max(dot(n, v), 0.0), 5.0) * 0.45;
     // Pushed a little along the normal against shadow acne on the surfaces that cast them.
     vec4 sc = uShadowMatrix * vec4(world.xyz + n * 0.06, 1.0);
     vShadow = sc.xyz / sc.w * 0.5 + 0.5;
