@@ -172,6 +172,7 @@ private:
         d.mesh = mesh;
         d.blend = look_.blend;
         d.cutout = look_.slice > 0;
+        d.castsShadow = false;
         d.instance.model = model;
         d.instance.color = {c.r, c.g, c.b, c.a};
         d.instance.rim = look_.rim;

@@ -106,8 +106,11 @@ int CityDresser::layerOf(PropSurface s) {
 
 MeshDraw CityDresser::drawOf(const Prop& p) {
     MeshDraw d;
+    // The far land and sea lie beyond the shadow map; the far blocks would only shade them.
+    d.castsShadow = p.kind != PropKind::FarGround && p.kind != PropKind::Sea && p.kind != PropKind::Backdrop;
     if (p.kind == PropKind::Sea) {
         asWater(d, {p.centre, p.size * 0.5f});
+        d.castsShadow = false;
         return d;
     }
     d.mesh = p.shape == PropShape::Cylinder ? (p.size.x < 0.5f ? MeshLibrary::LowCylinder : MeshLibrary::Cylinder) : MeshLibrary::Box;
@@ -143,6 +146,8 @@ void CityDresser::offer(const MeshDrawer& drawer, const Mat4& model, MeshDraw& d
         input_.grounds.push_back(b);
         if (layer == TextureLibrary::White) {
             draw.instance.params.y = static_cast<float>(TextureLibrary::Road);
+            // The level's plain grey, lightened to make up for the asphalt's own darkness.
+            draw.instance.color = glm::min(draw.instance.color * Vec4(1.3f, 1.3f, 1.3f, 1), Vec4(1));
             draw.instance.uv = {size.x / 8, size.z / 8, 0, 0};
         }
     } else if (layer == TextureLibrary::Facade || layer == TextureLibrary::Brick) {
@@ -175,7 +180,7 @@ void CityDresser::rebuild() {
     }
 }
 
-void CityDresser::finish(RenderFrame& frame, const std::function<bool(const Vec3&, float)>& visible, float shadowReach) {
+void CityDresser::finish(RenderFrame& frame, const std::function<bool(const Vec3&, float)>& visible) {
     input_.harbour = harbour_;
     mix(key_, &harbour_, sizeof harbour_);
     if (key_ != lastKey_) {
@@ -183,9 +188,17 @@ void CityDresser::finish(RenderFrame& frame, const std::function<bool(const Vec3
         rebuild();
     }
     drawn_ = 0;
+    if (!input_.grounds.empty()) {
+        frame.shadowMin = input_.grounds[0].min();
+        frame.shadowMax = input_.grounds[0].max();
+        for (const DressBox& g : input_.grounds) {
+            frame.shadowMin = glm::min(frame.shadowMin, g.min());
+            frame.shadowMax = glm::max(frame.shadowMax, g.max());
+        }
+    }
     for (size_t i = 0; i < draws_.size(); ++i) {
         if (!visible(props_[i].centre, radii_[i])) {
-            if (glm::distance(props_[i].centre, frame.cameraPosition) < shadowReach + radii_[i]) frame.shadowCasters.push_back(draws_[i]);
+            if (draws_[i].castsShadow) frame.shadowCasters.push_back(draws_[i]);
             continue;
         }
         frame.meshes.push_back(draws_[i]);

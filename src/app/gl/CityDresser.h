@@ -29,9 +29,9 @@ public:
     void begin(double time);
     // A drawer of a box with a solid collider; `draw` is what will be drawn for it (may be restyled).
     void offer(const MeshDrawer& drawer, const Mat4& model, MeshDraw& draw);
-    // Adds the visible props to the frame, and those out of view within `shadowReach` of the camera
-    // to its shadow casters; `visible` tests a bounding sphere.
-    void finish(RenderFrame& frame, const std::function<bool(const Vec3&, float)>& visible, float shadowReach);
+    // Adds the visible props to the frame and the others to its shadow casters, and sets the
+    // shadow map's ground; `visible` tests a bounding sphere.
+    void finish(RenderFrame& frame, const std::function<bool(const Vec3&, float)>& visible);
 
     // The props of the last layout (tests and the debug overlay).
     const std::vector<Prop>& props() const { return props_; }

@@ -159,7 +159,7 @@ void lamp(const Vec3& foot, const Vec3& toStreet, const Obstacles& obstacles, st
     const Vec3 head = top + toStreet * 1.0f - Vec3(0, 0.12f, 0);
     Prop light = box(PropKind::Lamp, head - Vec3(0.25f, 0.09f, 0.25f), head + Vec3(0.25f, 0.09f, 0.25f), PropSurface::Lamp,
                      Color{1.0f, 0.86f, 0.55f, 1});
-    light.glow = 1.4f;
+    light.glow = 0.5f;
     out.push_back(light);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/BurstEmitter.h"
 #include "platform/render/LightSource.h"
 #include "platform/render/LineDrawer.h"
@@ -33,8 +34,6 @@ namespace sky::app {
 namespace {
 
 constexpr std::string_view kRimColor = "_RimColor";
-// How far from the camera meshes out of view still cast shadows (the shadow map's reach).
-constexpr float kShadowReach = 90.0f;
 constexpr std::string_view kRimPower = "_RimPower";
 constexpr std::string_view kSliceAmount = "_SliceAmount";
 constexpr std::string_view kEmission = "_Emission";
@@ -71,6 +70,17 @@ bool underBone(const Transform& t, const Transform& root) {
             if (n == humanBoneName(static_cast<HumanBone>(i))) return true;
     }
     return false;
+}
+
+// Whether a mesh stays where it is: nothing that animates or falls carries it. Only such meshes
+// throw the sun's shadow, so the shadow map is drawn again only when the level itself changes.
+bool still(const Entity& e) {
+    for (const Transform* t = &e.transform(); t; t = t->parent()) {
+        const Entity& owner = t->entity();
+        if (owner.getComponent<Animator>()) return false;
+        if (const RigidBody* body = owner.getComponent<RigidBody>(); body && !body->isKinematic()) return false;
+    }
+    return true;
 }
 
 // A box of the level: it has a solid collider, and no character carries it.
@@ -140,7 +150,7 @@ void SceneCollector::collect(Scene& scene, RenderFrame& frame, float dt, double 
     findCharacters(scene, frame, dt, clock);
     dresser_.begin(clock);
     meshDrawers(scene, frame);
-    dresser_.finish(frame, [this](const Vec3& c, float r) { return visible(c, r); }, kShadowReach);
+    dresser_.finish(frame, [this](const Vec3& c, float r) { return visible(c, r); });
     for (auto& e : scene.entities()) {
         if (!e->activeInHierarchy()) continue;
         for (auto& c : e->components()) {
@@ -327,14 +337,14 @@ void SceneCollector::meshDrawers(Scene& scene, RenderFrame& frame) {
             draw.instance.model = model;
             draw.mesh = meshes_.forKind(d->mesh, t.lossyScale());
             draw.cutout = draw.instance.params.x > 0 || TextureLibrary::seeThrough(static_cast<int>(draw.instance.params.y));
+            draw.castsShadow = still(*e);
             // Solid boxes are the level's geometry the city's dressing is derived from.
             if (d->mesh == MeshKind::Box && draw.blend == Blend::Opaque && solidBox(*e)) dresser_.offer(*d, model, draw);
             const float radius = boundingRadius(d->mesh, model);
             if (!visible(Vec3(model[3]), radius)) {
                 ++culledMeshes_;
                 // Out of view, it may still shade the ground in view.
-                if (draw.blend == Blend::Opaque && glm::distance(Vec3(model[3]), frame.cameraPosition) < kShadowReach + radius)
-                    frame.shadowCasters.push_back(draw);
+                if (draw.blend == Blend::Opaque) frame.shadowCasters.push_back(draw);
                 continue;
             }
             frame.meshes.push_back(draw);

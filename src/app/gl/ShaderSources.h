@@ -112,7 +112,9 @@ void lightAt(vec3 n, vec3 world, vec3 v, out vec3 lit, out vec3 shaded) {
 
 vec3 fogged(vec3 color, vec3 world) {
     vec3 d = uCameraPos - world;
-    float f = 1.0 - exp(-max(sqrt(dot(d, d)) - uFogRange.x, 0.0) * uFogRange.y);
+    // x / (1 + x) rises like 1 - exp(-x) near the camera and never reaches 1, for one division.
+    float x = max(sqrt(dot(d, d)) - uFogRange.x, 0.0) * uFogRange.y;
+    float f = x / (1.0 + x);
     return mix(color, uFogColor, f);
 }
 )";

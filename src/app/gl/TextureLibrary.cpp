@@ -99,7 +99,7 @@ Rgba pavement(float u, float v) {
 
 Rgba road(float u, float v) {
     const float n = fbm(u, v, 51);
-    return grey(0.4f + n * 0.16f + (hash(static_cast<int>(u * 128), static_cast<int>(v * 128), 53) - 0.5f) * 0.07f);
+    return grey(0.58f + n * 0.18f + (hash(static_cast<int>(u * 128), static_cast<int>(v * 128), 53) - 0.5f) * 0.08f);
 }
 
 Rgba asphalt(float u, float v) {

@@ -32,7 +32,15 @@ double msSince(std::chrono::steady_clock::time_point t) {
 }
 
 // Water and the far sea only take shadows.
-bool castsShadow(const MeshDraw& d) { return d.blend == Blend::Opaque && !(d.instance.params.w > 1.5f && d.instance.params.w < 2.5f); }
+bool castsShadow(const MeshDraw& d) {
+    return d.castsShadow && d.blend == Blend::Opaque && !(d.instance.params.w > 1.5f && d.instance.params.w < 2.5f);
+}
+
+uint64_t hashOf(const void* data, size_t bytes, uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
 
 } // namespace
 
@@ -110,7 +118,7 @@ void WorldRenderer::setLighting(const ShaderProgram& p, const RenderFrame& f) co
     p.set("uGroundAmbient", f.groundAmbient);
     p.set("uFogColor", horizon);
     // Haze from 15 m on, about a third at 100 m; a short far plane thickens it to hide the cut.
-    p.set("uFogRange", Vec2(15.0f, std::max(0.0045f, 3.0f / std::max(f.farClip, 1.0f))));
+    p.set("uFogRange", Vec2(15.0f, std::max(0.0055f, 3.6f / std::max(f.farClip, 1.0f))));
     const int count = std::min<int>(static_cast<int>(f.pointLights.size()), 8);
     p.set("uPointCount", count);
     Vec4 pos[8];
@@ -190,7 +198,8 @@ void WorldRenderer::createShadowMap() {
     if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
     shadowTextureSize_ = shadowSize;
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Sixteen bits are ample for the map's 320 m of depth and take half the memory.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Linear filtering of a depth comparison gives soft edges from four texels for one read.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -204,34 +213,67 @@ void WorldRenderer::createShadowMap() {
     glReadBuffer(GL_NONE);
 }
 
-void WorldRenderer::drawShadows(const RenderFrame& f) {
-    shadowReady_ = false;
-    if (!shadows || shadowSize < 64) return;
-    GLint previous = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    createShadowMap();
-    // The square covers the ground ahead of the camera; its centre moves in whole texels so the
-    // edges of shadows do not crawl as the camera moves.
-    const Mat4 inv = glm::inverse(f.view);
-    Vec3 ahead = math::flat(Vec3(inv[2]));
-    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0, 0, 1);
-    Vec3 centre = f.cameraPosition + ahead * (shadowSpan * 0.3f);
-    centre.y = 0;
+// The square of ground the map covers and the sun's matrix for it: the level's grounds when the
+// frame names them (the map then stays still while the camera moves), else a square ahead of the
+// camera whose centre moves in whole texels so the edges of shadows do not crawl.
+Mat4 WorldRenderer::shadowView(const RenderFrame& f, float& span) const {
+    Vec3 centre;
+    if (f.shadowMin.x <= f.shadowMax.x) {
+        centre = (f.shadowMin + f.shadowMax) * 0.5f;
+        span = std::min(std::max(f.shadowMax.x - f.shadowMin.x, f.shadowMax.z - f.shadowMin.z), kMaxShadowSpan);
+        // A ground larger than the map: the map follows the camera in steps of a quarter.
+        if (span >= kMaxShadowSpan) {
+            const float step = span * 0.25f;
+            centre = {std::round(f.cameraPosition.x / step) * step, centre.y, std::round(f.cameraPosition.z / step) * step};
+        }
+        centre.y = f.shadowMax.y;
+    } else {
+        span = shadowSpan;
+        const Mat4 inv = glm::inverse(f.view);
+        Vec3 ahead = math::flat(Vec3(inv[2]));
+        ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+        centre = f.cameraPosition + ahead * (span * 0.3f);
+        centre.y = 0;
+    }
     const Vec3 sun = math::normalized(f.sunDirection);
     const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 view = glm::lookAt(Vec3(0), sun, up);
-    const float texel = shadowSpan / static_cast<float>(shadowSize);
+    const Mat4 view = glm::lookAt(Vec3(0), sun, up);
+    // Half the span's diagonal: the square of ground, turned as the sun sees it, still fits.
+    const float half = span * 0.7072f, depth = 160.0f;
+    const float texel = 2 * half / static_cast<float>(shadowSize);
     Vec3 c = Vec3(view * Vec4(centre, 1));
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
-    const float half = shadowSpan * 0.5f, depth = 160.0f;
-    const Mat4 projection = glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - depth, -c.z + depth);
-    shadowMatrix_ = projection * view;
+    return glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - depth, -c.z + depth) * view;
+}
 
+void WorldRenderer::drawShadows(const RenderFrame& f) {
+    if (!shadows || shadowSize < 64) {
+        shadowReady_ = false;
+        return;
+    }
+    float span = shadowSpan;
+    const Mat4 matrix = shadowView(f, span);
     casters_.clear();
+    // Order-blind: a mesh going in or out of view moves it between the frame's two lists.
+    uint64_t key = hashOf(&matrix, sizeof matrix);
     for (const auto* list : {&f.meshes, &f.shadowCasters})
         for (const MeshDraw& d : *list)
-            if (castsShadow(d)) casters_.push_back(d);
+            if (castsShadow(d)) {
+                casters_.push_back(d);
+                key += hashOf(&d.instance.model, sizeof d.instance.model, hashOf(&d.mesh, sizeof d.mesh));
+            }
+    // Nothing that throws a shadow moved: the map drawn before still holds.
+    if (shadowReady_ && key == shadowKey_) {
+        shadowRedrawn = false;
+        return;
+    }
+    shadowKey_ = key;
+    shadowMatrix_ = matrix;
+    shadowRedrawn = true;
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    createShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
@@ -284,7 +326,12 @@ void WorldRenderer::drawMeshes(std::vector<MeshDraw>& draws, bool transparent, c
             return viewDepth(f.view, Vec3(a.instance.model[3])) > viewDepth(f.view, Vec3(b.instance.model[3]));
         });
     } else {
-        std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.mesh < b.mesh; });
+        // By mesh for one call each, near first within a mesh so the depth test rejects what is
+        // hidden before it is shaded.
+        std::stable_sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return viewDepth(f.view, Vec3(a.instance.model[3])) < viewDepth(f.view, Vec3(b.instance.model[3]));
+        });
     }
     staging_.clear();
     staging_.reserve(draws.size());
@@ -319,8 +366,12 @@ void WorldRenderer::drawSky(const RenderFrame& f) {
     sky_.set("uGround", ground);
     sky_.set("uTime", static_cast<float>(f.time));
     glDepthMask(GL_FALSE);
+    // The screen's triangle winds counter-clockwise, a back face under the world's clockwise
+    // front faces: with culling on it was never drawn, and the clear colour stood in for the sky.
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 

@@ -31,8 +31,10 @@ public:
     Vec3 ground{0.42f, 0.42f, 0.44f};
     // The square round the camera that the sun's shadow map covers (metres across) and its texels.
     float shadowSpan = 90;
-    int shadowSize = 1024;
+    int shadowSize = 2048;
     bool shadows = true;
+    // Whether the last frame drew the shadow map anew (it is kept while nothing casting moves).
+    bool shadowRedrawn = false;
 
     // Milliseconds of processor time the last frame's passes took to issue (the rasterizer may
     // finish them later, in the present).
@@ -47,6 +49,8 @@ private:
     // Renders the sun's depth of the opaque meshes near the camera; sets shadowMatrix_.
     void drawShadows(const RenderFrame& f);
     void createShadowMap();
+    Mat4 shadowView(const RenderFrame& f, float& span) const;
+    static constexpr float kMaxShadowSpan = 160.0f;
     void drawEffects(RenderFrame& f);
     void drawDebug(const RenderFrame& f);
     static void setBlend(Blend b);
@@ -58,6 +62,7 @@ private:
     unsigned shadowTexture_ = 0, shadowFramebuffer_ = 0;
     int shadowTextureSize_ = 0;
     Mat4 shadowMatrix_{1};
+    uint64_t shadowKey_ = 0;
     bool shadowReady_ = false;
     std::vector<MeshDraw> casters_;
     unsigned instanceBuffer_ = 0;
