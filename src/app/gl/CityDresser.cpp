@@ -108,9 +108,10 @@ MeshDraw CityDresser::drawOf(const Prop& p) {
     MeshDraw d;
     // The far land and sea lie beyond the shadow map; the far blocks would only shade them.
     d.castsShadow = p.kind != PropKind::FarGround && p.kind != PropKind::Sea && p.kind != PropKind::Backdrop;
+    d.receivesShadow = d.castsShadow;
     if (p.kind == PropKind::Sea) {
         asWater(d, {p.centre, p.size * 0.5f});
-        d.castsShadow = false;
+        d.castsShadow = d.receivesShadow = false;
         return d;
     }
     d.mesh = p.shape == PropShape::Cylinder ? (p.size.x < 0.5f ? MeshLibrary::LowCylinder : MeshLibrary::Cylinder) : MeshLibrary::Box;
@@ -188,6 +189,7 @@ void CityDresser::finish(RenderFrame& frame, const std::function<bool(const Vec3
         rebuild();
     }
     drawn_ = 0;
+    frame.farBlocks = !input_.grounds.empty();
     if (!input_.grounds.empty()) {
         frame.shadowMin = input_.grounds[0].min();
         frame.shadowMax = input_.grounds[0].max();

@@ -31,6 +31,8 @@ void MeshLibrary::create() {
     add(primitives::sphere(6, 4));
     add(primitives::plane(48));
     add(primitives::cylinder(10));
+    // Fine near the horizon, where the sky's colours change fastest.
+    add(primitives::sphere(32, 24));
 }
 
 int MeshLibrary::capsule(float width, float height, Detail detail) {

@@ -29,6 +29,9 @@ struct MeshDraw {
     // Throws a shadow of the sun. Posed characters do not (they have soft shadows of their own,
     // and leaving what moves every frame out keeps the shadow map still), nor the far land and sea.
     bool castsShadow = true;
+    // Lies where the sun's shadow map may reach; the far land, sea and blocks do not, and are drawn
+    // by a program that skips the map.
+    bool receivesShadow = true;
 };
 
 // World-space vertex of lines, billboards and world text.
@@ -80,6 +83,8 @@ struct RenderFrame {
     // The ground the sun's shadow map covers (the level's grounds); empty (min above max) for
     // a square round the camera.
     Vec3 shadowMin{1}, shadowMax{0};
+    // The scene has far blocks of its own round the horizon (the city's backdrop).
+    bool farBlocks = false;
     std::vector<EffectBatch> effects;
     std::vector<DebugVertex> debugLines;   // pairs
     double time = 0;
@@ -87,6 +92,7 @@ struct RenderFrame {
     void clear() {
         meshes.clear();
         shadowCasters.clear();
+        farBlocks = false;
         effects.clear();
         debugLines.clear();
         pointLights.clear();

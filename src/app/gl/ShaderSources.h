@@ -150,8 +150,12 @@ float noise3(vec3 x) {
 }
 #endif
 
-// 1 in the sun, 0 in shadow; outside the map's square everything is in the sun.
+// 1 in the sun, 0 in shadow; outside the map's square everything is in the sun. The build for
+// the far land and blocks, which lie beyond the map, skips the read.
 float sunlit() {
+#ifdef NO_SHADOW
+    return 1.0;
+#endif
     vec3 s = vShadow;
     if (uShadowOn < 0.5 || s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     return texture(uShadowMap, s);
@@ -197,35 +201,58 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// The sky: a full-screen triangle behind everything, shaded from the view direction. The
-// direction to the far plane is linear across the screen, so the vertices work it out.
+// The sky: a dome round the camera behind everything. Its gradient, the sun's wide glow and the
+// clouds' place on their plane are worked out per vertex (the dome is finely enough divided for
+// them to look smooth), so a sky pixel costs an interpolation, one texture read and the sun's disc:
+// the sky covers much of the screen, and a software rasterizer pays for every pixel instruction.
+// With SKYLINE defined (scenes without far blocks of their own) a far skyline of two rows of
+// towers stands just above the horizon.
 inline constexpr const char* kSkyVertex = R"(
-uniform mat4 uInvViewProj;
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = farP.xyz / farP.w - uCameraPos;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec3 vDir;
+uniform float uRadius;
 uniform vec3 uSunDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uTime;
+out vec3 vDir;
+out vec3 vColor;
+out vec2 vCloudUv;
+out float vCloud;
+void main() {
+    vec3 dir = normalize(aPosition);
+    float up = dir.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+    float s = max(dot(dir, -uSunDir), 0.0);
+    color += vec3(1.0, 0.85, 0.6) * exp(10.0 * (s - 1.0)) * 0.3;
+    vColor = color;
+    vDir = dir;
+    // Thin drifting clouds on a plane high above, fading toward the horizon.
+    vCloudUv = dir.xz / max(up, 0.05) * 0.12 + vec2(uTime * 0.002, 0.0);
+    vCloud = smoothstep(0.02, 0.3, up);
+    vec4 p = uViewProj * vec4(uCameraPos + dir * uRadius, 1.0);
+    // On the far plane, behind everything the world drew.
+    gl_Position = p.xyww;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+in vec3 vColor;
+in vec2 vCloudUv;
+in float vCloud;
+uniform vec3 uSunDir;
 uniform sampler2DArray uTextures;
 uniform float uCloudLayer;
 out vec4 fragColor;
 
+#ifdef SKYLINE
 float hash1(float x) { return fract(sin(x * 127.1) * 43758.5453); }
 
-// A far skyline round the horizon: two rows of towers by angle, the nearer darker and taller,
-// with a few lit windows, hazed toward the horizon's colour.
+// Two rows of towers by angle, the nearer darker and taller, with a few lit windows, hazed
+// toward the horizon's colour.
 vec3 skyline(vec3 color, vec3 dir, float up) {
     float az = atan(dir.z, dir.x) * 0.1591549 + 0.5;
     for (int row = 0; row < 2; ++row) {
@@ -233,7 +260,6 @@ vec3 skyline(vec3 color, vec3 dir, float up) {
         float cell = floor(az * cells);
         float h = hash1(cell + float(row) * 17.0);
         float height = row == 0 ? 0.012 + h * h * 0.05 : 0.006 + h * h * 0.035;
-        // Gaps between blocks, and now and then a spire.
         float inCell = fract(az * cells);
         if (inCell < 0.08 || (h > 0.93 && abs(inCell - 0.5) > 0.12 && up > height * 0.8)) continue;
         if (up < height) {
@@ -246,23 +272,19 @@ vec3 skyline(vec3 color, vec3 dir, float up) {
     }
     return color;
 }
+#endif
 
 void main() {
+    vec3 color = vColor;
     vec3 dir = normalize(vDir);
-    float up = dir.y;
-    float t = clamp(up, 0.0, 1.0);
-    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(t, 0.6)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-    float s = max(dot(dir, -uSunDir), 0.0);
-    // A sharp disc and a wide glow; exp(k (s - 1)) is s^k near the sun, for the price of one exp.
-    color += vec3(1.0, 0.85, 0.6) * (exp(900.0 * (s - 1.0)) * 3.0 + exp(10.0 * (s - 1.0)) * 0.3);
-    if (up > 0.02) {
-        // Thin drifting clouds on a plane high above, lit warm on the sun's side.
-        vec2 uv = dir.xz / up * 0.12 + vec2(uTime * 0.002, 0.0);
-        float c = texture(uTextures, vec3(uv, uCloudLayer)).r;
-        c = smoothstep(0.62, 0.9, c) * smoothstep(0.02, 0.3, up);
-        color = mix(color, mix(vec3(1.0, 0.93, 0.86), vec3(1.0, 0.85, 0.7), s), c * 0.8);
-    }
-    if (up > -0.01 && up < 0.07) color = skyline(color, dir, max(up, 0.0));
+    // The sun's sharp disc; exp(k (s - 1)) is s^k near the sun, for the price of one exp.
+    color += vec3(1.0, 0.85, 0.6) * exp(900.0 * (dot(dir, -uSunDir) - 1.0)) * 3.0;
+    float c = texture(uTextures, vec3(vCloudUv, uCloudLayer)).r;
+    c = smoothstep(0.62, 0.9, c) * vCloud;
+    color = mix(color, vec3(1.0, 0.93, 0.86), c * 0.8);
+#ifdef SKYLINE
+    if (dir.y > -0.01 && dir.y < 0.07) color = skyline(color, dir, max(dir.y, 0.0));
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

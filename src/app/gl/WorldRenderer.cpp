@@ -62,6 +62,8 @@ bool WorldRenderer::create(const FontAtlas& font) {
     bool ok = world_.build("world", vertex, lighting + shaders::kWorldFragment);
     ok = cutout_.build("world cutout", vertex, "#define CUTOUT 1\n" + lighting + shaders::kWorldFragment) && ok;
     ok = sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && ok;
+    ok = skyline_.build("sky with skyline", shaders::kSkyVertex, std::string("#define SKYLINE 1\n") + shaders::kSkyFragment) && ok;
+    ok = far_.build("world far", vertex, "#define NO_SHADOW 1\n" + lighting + shaders::kWorldFragment) && ok;
     ok = effect_.build("effects", shaders::kEffectVertex, lighting + shaders::kEffectFragment) && ok;
     ok = debug_.build("debug", shaders::kDebugVertex, shaders::kDebugFragment) && ok;
     ok = shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) && ok;
@@ -149,14 +151,17 @@ void WorldRenderer::draw(RenderFrame& f, int width, int height) {
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
 
-    for (auto* list : {&opaque_, &cutouts_, &transparent_}) list->clear();
+    for (auto* list : {&opaque_, &far_draws_, &cutouts_, &transparent_}) list->clear();
     for (MeshDraw& d : f.meshes) {
         if (d.blend != Blend::Opaque) transparent_.push_back(d);
-        else (d.cutout ? cutouts_ : opaque_).push_back(d);
+        else if (d.cutout) cutouts_.push_back(d);
+        else (d.receivesShadow ? opaque_ : far_draws_).push_back(d);
     }
     setBlend(Blend::Opaque);
     useWorld(world_, f);
     drawMeshes(opaque_, false, f);
+    useWorld(far_, f);
+    drawMeshes(far_draws_, false, f);
     useWorld(cutout_, f);
     drawMeshes(cutouts_, false, f);
 
@@ -353,24 +358,28 @@ void WorldRenderer::drawMeshes(std::vector<MeshDraw>& draws, bool transparent, c
 }
 
 void WorldRenderer::drawSky(const RenderFrame& f) {
-    sky_.use();
-    sky_.set("uInvViewProj", glm::inverse(f.projection * f.view));
-    sky_.set("uCameraPos", f.cameraPosition);
-    sky_.set("uTextures", 0);
-    sky_.set("uCloudLayer", static_cast<float>(TextureLibrary::Concrete));
+    // A scene with far blocks of its own has its skyline; the sky's own would only hide behind it.
+    const ShaderProgram& sky = f.farBlocks ? sky_ : skyline_;
+    sky.use();
+    sky.set("uViewProj", f.projection * f.view);
+    sky.set("uCameraPos", f.cameraPosition);
+    // Inside the far plane whatever the camera's range.
+    sky.set("uRadius", std::max(f.farClip * 0.5f, 1.0f));
+    sky.set("uTextures", 0);
+    sky.set("uCloudLayer", static_cast<float>(TextureLibrary::Concrete));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
-    sky_.set("uSunDir", f.sunDirection);
-    sky_.set("uZenith", zenith);
-    sky_.set("uHorizon", horizon);
-    sky_.set("uGround", ground);
-    sky_.set("uTime", static_cast<float>(f.time));
+    sky.set("uSunDir", f.sunDirection);
+    sky.set("uZenith", zenith);
+    sky.set("uHorizon", horizon);
+    sky.set("uGround", ground);
+    sky.set("uTime", static_cast<float>(f.time));
     glDepthMask(GL_FALSE);
-    // The screen's triangle winds counter-clockwise, a back face under the world's clockwise
-    // front faces: with culling on it was never drawn, and the clear colour stood in for the sky.
+    // Seen from inside: no face is culled.
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    const GpuMesh& dome = meshes_.mesh(MeshLibrary::SkyDome);
+    glBindVertexArray(dome.vertexArray());
+    dome.drawInstanced(1);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }

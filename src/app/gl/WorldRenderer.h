@@ -31,7 +31,7 @@ public:
     Vec3 ground{0.42f, 0.42f, 0.44f};
     // The square round the camera that the sun's shadow map covers (metres across) and its texels.
     float shadowSpan = 90;
-    int shadowSize = 2048;
+    int shadowSize = 1536;
     bool shadows = true;
     // Whether the last frame drew the shadow map anew (it is kept while nothing casting moves).
     bool shadowRedrawn = false;
@@ -58,7 +58,7 @@ private:
     const FontAtlas* font_ = nullptr;
     MeshLibrary meshes_;
     TextureLibrary textures_;
-    ShaderProgram world_, cutout_, sky_, effect_, debug_, shadow_;
+    ShaderProgram world_, cutout_, far_, sky_, skyline_, effect_, debug_, shadow_;
     unsigned shadowTexture_ = 0, shadowFramebuffer_ = 0;
     int shadowTextureSize_ = 0;
     Mat4 shadowMatrix_{1};
@@ -70,7 +70,7 @@ private:
     unsigned debugArray_ = 0, debugBuffer_ = 0;
     unsigned emptyArray_ = 0;
     std::vector<MeshInstance> staging_;
-    std::vector<MeshDraw> opaque_, cutouts_, transparent_;
+    std::vector<MeshDraw> opaque_, far_draws_, cutouts_, transparent_;
 };
 
 } // namespace sky::app
