@@ -128,7 +128,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, const std::
     CLI::App cli{"Skyline: a third-person superhero action game", "skyline"};
     cli.footer(footer(scenes));
     cli.add_flag("--headless", o.headless, "Run without a window: fixed frame step, scripted input, JSON trace");
-    cli.add_option("--scene", o.game.scene, "Scene to start in (default: build index 0)")->type_name("NAME");
+    const std::string firstScene = scenes.empty() ? "build index 0" : scenes.front() + ", build index 0";
+    cli.add_option("--scene", o.game.scene, "Scene to start in (default: " + firstScene + ")")->type_name("NAME");
     cli.add_option("--level", level, "Level to play in the gameplay scene, 0 to 4")->check(check(levelProblem))->type_name("N");
     cli.add_option("--prefs", prefs, "Preferences file (default: under the user's data directory)")
         ->check(check(prefsProblem))

@@ -49,12 +49,14 @@ int main(int argc, char** argv) {
             return sky::app::runWindowed(window, hooks);
         }
         std::cout << "No display found: running the headless demo instead.\n";
-        return sky::app::runHeadless(sky::app::demoOptions(o.game), hooks);
+        const sky::app::ScratchFolder scratch;
+        return sky::app::runHeadless(sky::app::demoOptions(o.game, scratch), hooks);
     }
 #else
     if (!o.headless) {
         std::cout << "This build has no window: running the headless demo.\n";
-        return sky::app::runHeadless(sky::app::demoOptions(o.game), hooks);
+        const sky::app::ScratchFolder scratch;
+        return sky::app::runHeadless(sky::app::demoOptions(o.game, scratch), hooks);
     }
 #endif
     return sky::app::runHeadless(o.game, hooks);

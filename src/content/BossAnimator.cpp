@@ -1,6 +1,6 @@
 #include "content/BossAnimator.h"
 
-#include "combat/LaserParticleHook.h"
+#include "effects/AnimateParticle.h"
 #include "combat/RageAnimParticle.h"
 #include "content/ThugAnimator.h"
 #include "platform/animation/AnimatorController.h"
@@ -27,7 +27,7 @@ std::shared_ptr<sky::AnimatorController> makeBossAnimator() {
     c->addTransition("SpinAttack", "Idle").whenFalse("RoundRobinAttack");
     special(*c, "FreezeCast", "FreezeSpell", 1.2f);
     special(*c, "LaserAttack", "LaserAttack", 4.0f);
-    c->findState("LaserAttack")->addHook<LaserParticleHook>();
+    c->findState("LaserAttack")->addHook<AnimateParticle>();
     special(*c, "Enraged", "Raged", 1.5f);
     c->findState("Enraged")->addHook<RageAnimParticle>();
     return c;

@@ -9,7 +9,7 @@ namespace content {
 
 // A boss's animator: the melee thug's, with the special attacks' states: "SpinAttack" while the
 // bool "RoundRobinAttack", "FreezeCast" on "FreezeSpell", "LaserAttack" on "LaserAttack" (entering
-// it fires the beam: `LaserParticleHook`) and "Enraged" on "Raged" (entering it sets off the blast:
+// it fires the beam: `AnimateParticle`) and "Enraged" on "Raged" (entering it sets off the blast:
 // `RageAnimParticle`).
 std::shared_ptr<const sky::AnimatorController> bossAnimator();
 

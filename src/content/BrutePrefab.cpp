@@ -4,6 +4,7 @@
 #include "combat/LockOn_Target.h"
 #include "content/BrawlerPrefab.h"
 #include "content/BruteAnimator.h"
+#include "effects/TempActive.h"
 #include "enemies/Enemy.h"
 #include "enemies/ThrowStones.h"
 #include "enemies/VadoJumpAttack.h"
@@ -29,6 +30,8 @@ Entity& landingDust(sky::Scene& scene) {
     look->setColor(sky::Color{0.55f, 0.5f, 0.42f, 0.5f});
     dust.transform().setLocalScale({5, 0.2f, 5});
     dust.addComponent<sky::MeshDrawer>(sky::MeshKind::Cylinder, std::move(look));
+    // Each landing leaves a copy: it goes after a few seconds.
+    dust.addComponent<TempActive>();
     return dust;
 }
 

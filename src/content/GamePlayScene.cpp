@@ -39,13 +39,16 @@
 
 #include "content/BossEncounters.h"
 #include "content/BrawlerPrefab.h"
+#include "content/ComboSelectionScene.h"
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
 #include "content/HeroSwingWiring.h"
 #include "content/LevelSwingContent.h"
 #include "content/LevelEnemies.h"
 #include "content/SandboxScene.h"
+#include "content/SharedSounds.h"
 #include "content/StonePrefab.h"
+#include "content/TutorialSteps.h"
 #include "enemies/Enemy.h"
 #include "hero/WebBullet.h"
 #include "platform/character/BrawlerAi.h"
@@ -555,6 +558,9 @@ void buildGamePlay(Scene& scene) {
     gm.ReviveCallBack.bind(levels, &GameLevels::PlayerRevived);
     addHudModes(*hero.controls);
     addLevelSwingContent(scene);
+    addSharedSounds(scene);
+    addTutorial(scene);
+    addComboScreen(scene, gm);
 }
 
 } // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/TUTManager.h"
 #include "platform/Entity.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiButton.h"
@@ -45,13 +46,16 @@ sky::UiImage& roundImage(Entity& parent, const char* name, Vec2 at, float size, 
 } // namespace
 
 sky::VirtualButton& roundButton(Entity& parent, const char* name, Vec2 at, float size, Color color, const char* label, const char* icon) {
-    return roundImage(parent, name, at, size, color, label, icon).entity().addComponent<sky::VirtualButton>();
+    auto& button = roundImage(parent, name, at, size, color, label, icon).entity().addComponent<sky::VirtualButton>();
+    TUTManager::reportsOnPress(button);
+    return button;
 }
 
 sky::UiButton& roundClickButton(Entity& parent, const char* name, Vec2 at, float size, Color color, const char* label, const char* icon) {
     auto& image = roundImage(parent, name, at, size, color, label, icon);
     auto& button = image.entity().addComponent<sky::UiButton>();
     button.targetGraphic = sky::Ref<sky::UiGraphic>(&image);
+    TUTManager::reportsOnClick(button);
     return button;
 }
 

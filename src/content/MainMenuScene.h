@@ -6,7 +6,8 @@ class Scene;
 
 namespace content {
 
-// A stand-in main menu: the title and a play button that loads "GamePlay".
+// The main menu: PLAY, COMBO SETTINGS, MORE GAMES and PRIVACY over the night skyline; the level
+// selection with its carousel and level list; the exit prompt; the consent question again.
 void buildMainMenu(sky::Scene& scene);
 
 } // namespace content

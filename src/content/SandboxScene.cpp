@@ -8,6 +8,7 @@
 #include "content/BrawlerPrefab.h"
 #include "content/HeroPrefab.h"
 #include "content/LevelEnemies.h"
+#include "content/SharedSounds.h"
 #include "content/StonePrefab.h"
 #include "enemies/Enemy.h"
 #include "content/LevelSwingContent.h"
@@ -173,6 +174,7 @@ void buildSandboxScene(Scene& scene) {
     HeroRig rig = buildHero(scene, {0, 0, 0});
     buildPistolPickup(scene, *rig.hero);
     addSandboxSwingContent(scene);
+    addSharedSounds(scene);
 
     auto& near = patrolArea(scene, "PatrolNear", {{-3, 0, 11}, {3, 0, 11}, {3, 0, 15}, {-3, 0, 15}});
     auto& yard = patrolArea(scene, "PatrolYard", {{8, 0, -4}, {10, 0, 2}, {6, 0, 4}});

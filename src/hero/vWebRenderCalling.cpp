@@ -1,5 +1,6 @@
 #include "hero/vWebRenderCalling.h"
 
+#include "effects/SoundManager.h"
 #include "hero/vWebRenderer.h"
 #include "platform/animation/StateInfo.h"
 
@@ -10,7 +11,7 @@ void vWebRenderCalling::onStateEnter(sky::Animator&, const sky::StateInfo&) {
 void vWebRenderCalling::onStateUpdate(sky::Animator&, const sky::StateInfo& info) {
     if (info.normalizedTime <= timeFrame || isPlaying) return;
     isPlaying = true;
-    if (playWebSound) playWebSound();
+    SoundManager::playWeb();
     if (vWebRenderer::instance) vWebRenderer::instance->DrawWeb(0);
 }
 

@@ -1,15 +1,10 @@
 #pragma once
-#include <functional>
-
 #include "platform/animation/StateHook.h"
 
 // Animator state hook of the swing states: hides the old web on entry and casts a new one once
 // per visit, when the state's normalized time passes `timeFrame`.
 class vWebRenderCalling : public sky::StateHook {
 public:
-    // Set by the sound manager when the scene has one: plays its web sound.
-    static inline std::function<void()> playWebSound;
-
     float timeFrame = 0;
     bool isPlaying = false;
 

@@ -75,8 +75,15 @@ bool Engine::loadScene(std::string_view name) {
         return false;
     }
     pendingLoad_ = std::string(name);
-    if (!inFrame_) swapScene();
+    if (!inFrame_ && loadHolds_ == 0) swapScene();
     return true;
+}
+
+Engine::LoadHold::LoadHold() { ++engine().loadHolds_; }
+
+Engine::LoadHold::~LoadHold() {
+    Engine& e = engine();
+    if (--e.loadHolds_ == 0 && !e.inFrame_ && e.pendingLoad_) e.swapScene();
 }
 
 bool Engine::loadScene(int buildIndex) {

@@ -56,7 +56,8 @@ public:
     Scene* scene() { return scene_.get(); }
     const std::string& activeSceneName() const;
     int activeSceneIndex() const;
-    // Replaces the scene at the end of the frame (at once when no frame is running).
+    // Replaces the scene at the end of the frame (at once when no frame is running and no
+    // LoadHold is alive).
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
@@ -66,6 +67,17 @@ public:
     void onSceneBuilt(std::weak_ptr<const void> owner, SceneBuilder handler);
     // True while a load replaces one scene by another: the old one's teardown and the new build.
     bool swappingScene() const { return swapping_; }
+
+    // Holds back a load asked for outside a frame until the outermost hold ends, so code that
+    // calls handlers outside the loop (a test's click, the console) never has its scene
+    // destroyed under it.
+    class LoadHold {
+    public:
+        LoadHold();
+        ~LoadHold();
+        LoadHold(const LoadHold&) = delete;
+        LoadHold& operator=(const LoadHold&) = delete;
+    };
 
     // One frame of the loop; `render` runs in the render phase when set.
     void frame(double realDelta);
@@ -107,6 +119,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> pendingAsync_;
     FrameTimings timings_;
     bool inFrame_ = false;
+    int loadHolds_ = 0;
     bool swapping_ = false;
     bool quitRequested_ = false;
 };

@@ -271,3 +271,19 @@ TEST(CommandLine, OptionsReachTheRun) {
     EXPECT_FALSE(g.seconds);
     EXPECT_FALSE(g.prefs);
 }
+
+namespace {
+
+// With no scene named, a headless run starts where the player does: the splash at build index 0.
+TEST(CommandLine, WithoutASceneAHeadlessRunStartsAtTheSplash) {
+    TempDir dir;
+    const std::string trace = (dir.path / "t.jsonl").string();
+    const Outcome o = run({"--headless", "--prefs", (dir.path / "p.json").string(), "--trace", trace, "--frames", "3"});
+    ASSERT_EQ(o.code, sky::app::kExitDone) << o.output;
+    std::ifstream in(trace);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_NE(first.find(R"("type":"scene","name":"Splash","index":0)"), std::string::npos) << first;
+}
+
+} // namespace

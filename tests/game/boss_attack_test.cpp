@@ -6,7 +6,7 @@
 #include "combat/EnemyRage.h"
 #include "combat/GridViewController.h"
 #include "combat/LaserAttackActivator.h"
-#include "combat/LaserParticleHook.h"
+#include "effects/AnimateParticle.h"
 #include "combat/LockOn_Target.h"
 #include "combat/QTE.h"
 #include "combat/RageAnimParticle.h"
@@ -165,7 +165,7 @@ TEST_F(BossTest, TheLaserWaitsUntilArmedThenDashesOpensTheLatestPromptAndItsBeam
     EXPECT_NEAR(boss->transform().position().x, 5, 1e-5f);
 
     // The laser state's hook.
-    LaserParticleHook hook;
+    AnimateParticle hook;
     hook.onStateEnter(*bossAnim, combattest::stateAt(0, 1));
     EXPECT_FALSE(laser->laserParticle->activeSelf()) << "the wind-up leaves time for the dodge";
     seconds(LaserAttackActivator::kWindUpSeconds + 0.05f);

@@ -161,14 +161,18 @@ TEST_F(DialogKeysTest, ReturnSpaceAndTheArrowsPlayThroughTheFlowWithoutAPointer)
     EXPECT_TRUE(ads->showingAd()) << "Restart from the pause dialog asks for an interstitial";
 }
 
-TEST_F(DialogKeysTest, ReturnOrSpaceOnTheMenuPressesPlay) {
+TEST_F(DialogKeysTest, ReturnOrSpaceInTheMenuGoesFromPlayThroughTheLevelSelectionToTheGame) {
     for (const char* key : {"return", "space"}) {
         SCOPED_TRACE(key);
         engine().loadScene("MainMenu");
         skytest::runFrames(1);
         EXPECT_EQ(focus(), "PlayButton");
-        keys({"escape", "tab"});
-        EXPECT_EQ(engine().activeSceneName(), "MainMenu") << "only PLAY loads the game";
+        keys({"tab", "tab", "tab", "tab"});
+        EXPECT_EQ(focus(), "PlayButton") << "Tab walks PLAY, COMBO SETTINGS, MORE GAMES and PRIVACY";
+        keys({key});
+        EXPECT_EQ(engine().activeSceneName(), "MainMenu") << "PLAY opens the level selection";
+        closeAdvert();
+        EXPECT_EQ(focus(), "PlayLevelButton");
         keys({key});
         EXPECT_EQ(engine().activeSceneName(), "GamePlay");
     }

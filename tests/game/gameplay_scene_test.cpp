@@ -43,15 +43,21 @@ protected:
     GameManager* gm = nullptr;
 };
 
-TEST_F(GamePlaySceneTest, MenuComesFirstAndItsPlayButtonLoadsTheGame) {
-    EXPECT_EQ(engine().sceneNameAt(0), "MainMenu");
+TEST_F(GamePlaySceneTest, SplashComesFirstAndTheMenusPlayButtonsLoadTheGame) {
+    EXPECT_EQ(engine().sceneNameAt(0), "Splash");
     EXPECT_EQ(engine().sceneNameAt(1), "GamePlay");
-    engine().loadScene(0);
-    Entity* play = engine().scene()->find("MainMenu/PlayButton");
-    ASSERT_NE(play, nullptr);
-    engine().pollInput = [] { UiInput::current()->click(*engine().scene()->find("MainMenu/PlayButton")); };
+    EXPECT_EQ(engine().sceneNameAt(2), "MainMenu");
+    engine().loadScene(2);
+    const auto clickNow = [](const char* path) {
+        engine().pollInput = [path] { UiInput::current()->click(*engine().scene()->find(path)); };
+        skytest::runFrames(1);
+        engine().pollInput = nullptr;
+    };
+    ASSERT_NE(engine().scene()->find("MM/PlayButton"), nullptr);
+    clickNow("MM/PlayButton");
+    LocalAdService::installed()->watchCurrentAdToEnd();
     skytest::runFrames(1);
-    engine().pollInput = nullptr;
+    clickNow("LevelSelection/Carousel/PlayLevelButton");
     EXPECT_EQ(engine().activeSceneName(), "GamePlay");
 }
 

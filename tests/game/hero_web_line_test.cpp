@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/SoundManager.h"
 #include "hero/mWebBehaviour.h"
 #include "hero/vWebRenderCalling.h"
 #include "hero/vWebRenderer.h"
@@ -13,6 +14,8 @@
 #include "platform/Entity.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/LineDrawer.h"
@@ -63,7 +66,6 @@ protected:
         });
         skytest::runFrames(1);
     }
-    void TearDown() override { vWebRenderCalling::playWebSound = nullptr; }
 
     static sky::Transform& child(sky::Entity& parent, const char* name, Vec3 local) {
         sky::Entity& e = parent.scene().createEntity(name, &parent.transform());
@@ -261,8 +263,11 @@ TEST_F(WebLineTest, WithoutALineEveryCallIsSkipped) {
 
 TEST_F(WebLineTest, TheCastingHookHidesTheOldWebOnEntryAndCastsOncePerVisit) {
     hook(0.3f, 15, 0.2f);
-    int sounds = 0;
-    vWebRenderCalling::playWebSound = [&] { ++sounds; };
+    // The scene's shared web sound, a short clip: playing tells each cast.
+    sky::Entity& sounds = sky::engine().scene()->createEntity("SoundManager");
+    auto& webSound = sounds.addComponent<sky::SoundSource>();
+    webSound.clip = sky::SoundClip::make("Web", 0.6f);
+    sounds.addComponent<SoundManager>().Web = &webSound;
     web->ShowFlyWeb({0, 9, 25});
     web->HideFlyWeb();
     web->DrawWeb(0);   // an old swing web showing
@@ -270,16 +275,16 @@ TEST_F(WebLineTest, TheCastingHookHidesTheOldWebOnEntryAndCastsOncePerVisit) {
     EXPECT_FALSE(line->enabled()) << "hidden on entry, before its moment";
     skytest::runSeconds(0.3);
     EXPECT_TRUE(line->enabled());
-    EXPECT_EQ(sounds, 1);
+    EXPECT_TRUE(webSound.isPlaying());
     skytest::runSeconds(2);   // two more loops of the state: still one cast
-    EXPECT_EQ(sounds, 1);
+    EXPECT_FALSE(webSound.isPlaying());
 
     playState("Idle", 0.1);
     playState("SwingStart", 0.1);
     EXPECT_FALSE(line->enabled()) << "a new visit hides the old web first";
     skytest::runSeconds(0.3);
     EXPECT_TRUE(line->enabled());
-    EXPECT_EQ(sounds, 2);
+    EXPECT_TRUE(webSound.isPlaying()) << "each cast plays the web sound";
 }
 
 TEST_F(WebLineTest, WithoutASoundManagerTheHookStillCasts) {

@@ -302,5 +302,25 @@ TEST_F(UiPointerTest, CanvasScaleBlendsWidthAndHeightRatios) {
     EXPECT_EQ(ScreenMetrics::width(), 1280);
 }
 
+// A click outside the frame loop (a test, the console) whose handler loads a scene: the load waits
+// for the click to finish, so the click never works on a destroyed scene.
+TEST_F(UiPointerTest, AClickThatLoadsASceneOutsideAFrameFinishesBeforeTheLoad) {
+    Engine& e = engine();
+    e.registerScene("Next", 5, [](Scene& s) { s.createEntity("NextRoot"); });
+    e.registerScene("Menu", 4, [](Scene& s) {
+        Entity& canvas = UiBuilder::canvas(s, "Canvas");
+        UiBuilder::button(canvas, "Go", {0, 0}, {200, 80}, "Go").onClick.bindFunction([] {
+            engine().loadScene("Next");
+            EXPECT_EQ(engine().activeSceneName(), "Menu") << "held back until the click is done";
+        });
+    });
+    ASSERT_TRUE(e.loadScene("Menu"));
+    e.frame(skytest::kFrame);
+    Entity* go = e.scene()->findAny("Go");
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(UiInput::current()->click(*go));
+    EXPECT_EQ(e.activeSceneName(), "Next");
+}
+
 } // namespace
 } // namespace sky

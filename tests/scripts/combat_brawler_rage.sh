@@ -9,7 +9,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
 
 run_game first combat_brawler_rage --scene GamePlay --level 0
-printf '{\n  "values": {\n    "specialMoveTip1": {\n      "int": 0\n    }\n  },\n  "version": 1\n}\n' > "$work/seen.prefs.json"
+printf '{\n  "values": {\n    "Cutscene": {\n      "int": 1\n    },\n    "TUTDone": {\n      "int": 1\n    },\n    "TermsShown": {\n      "int": 1\n    },\n    "userConsent": {\n      "int": 1\n    },\n    "specialMoveTip1": {\n      "int": 0\n    }\n  },\n  "version": 1\n}\n' > "$work/seen.prefs.json"
 run_game seen combat_brawler_rage --scene GamePlay --level 0
 
 python3 - "$src" "$work" <<'PY'

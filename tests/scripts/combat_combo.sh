@@ -6,7 +6,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
 
 run_game first combat_combo --scene GamePlay --level 0
-printf '{\n  "values": {\n    "comboArrangement": {\n      "string": "4321"\n    }\n  },\n  "version": 1\n}\n' \
+printf '{\n  "values": {\n    "Cutscene": {\n      "int": 1\n    },\n    "TUTDone": {\n      "int": 1\n    },\n    "TermsShown": {\n      "int": 1\n    },\n    "userConsent": {\n      "int": 1\n    },\n    "comboArrangement": {\n      "string": "4321"\n    }\n  },\n  "version": 1\n}\n' \
     > "$work/arranged.prefs.json"
 run_game arranged combat_combo --scene GamePlay --level 0
 

@@ -50,6 +50,8 @@ std::vector<InputBinding> InputBindings::defaults() {
         {"pad:leftshoulder", K::Control, "Swing", 1, "Swing"},
         {"pad:rightshoulder", K::Control, "Climb", 1, "Climb"},
         {"pad:start", K::Key, "p", 1, ""},
+        // The combo screen's button in a level (its shortcut is O).
+        {"pad:leftstick", K::Key, "o", 1, ""},
         {"pad:back", K::Key, "escape", 1, ""},
         {"pad:dpup", K::Control, "ModeToggle", 1, ""},
         {"pad:dpdown", K::Control, "Reload", 1, ""},

@@ -44,6 +44,8 @@ public:
     bool traced = false;
     // Whether the entity's behaviours get onAnimatorIk each frame.
     bool ikPass = true;
+    // Steps in real time, so it plays on while the game is frozen (a preview on a pause screen).
+    bool updateInRealTime = false;
 
     // Switching controllers starts over: default state, default parameters, fresh hooks.
     void setController(std::shared_ptr<const AnimatorController> controller);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/animation/Animator.h"
 
 namespace sky {
@@ -29,7 +30,7 @@ void AnimatorSystem::animate(Scene&, float dt) {
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i].get();
         if (!a || !a->started() || !a->isActiveAndEnabled()) continue;
-        a->step(dt);
+        a->step(a->updateInRealTime ? clock().unscaledDeltaTime() : dt);
         if (a->isActiveAndEnabled()) a->runIkPass();
     }
     stepping_ = false;

@@ -337,6 +337,7 @@ UiActionResult UiInput::reachable(Entity& element, Vec2& centre) const {
 }
 
 UiActionResult UiInput::click(Entity& element) {
+    const Engine::LoadHold hold;   // a handler's load must not destroy this input under the click
     Vec2 at;
     if (auto r = reachable(element, at); !r) return r;
     const int id = newPointerId();
@@ -346,6 +347,7 @@ UiActionResult UiInput::click(Entity& element) {
 }
 
 UiActionResult UiInput::press(Entity& element) {
+    const Engine::LoadHold hold;
     for (auto& [ref, id] : headlessPresses_)
         if (ref.get() == &element) return UiActionResult::failure(element.path() + " is already pressed");
     Vec2 at;
@@ -357,6 +359,7 @@ UiActionResult UiInput::press(Entity& element) {
 }
 
 UiActionResult UiInput::release(Entity& element) {
+    const Engine::LoadHold hold;
     for (auto it = headlessPresses_.begin(); it != headlessPresses_.end(); ++it) {
         if (it->first.get() != &element) continue;
         const int id = it->second;

@@ -1,7 +1,7 @@
-#include "combat/LaserParticleHook.h"
+#include "effects/AnimateParticle.h"
 
 #include "combat/LaserAttackActivator.h"
 
-void LaserParticleHook::onStateEnter(sky::Animator&, const sky::StateInfo&) {
+void AnimateParticle::onStateEnter(sky::Animator&, const sky::StateInfo&) {
     if (LaserAttackActivator::instance) LaserAttackActivator::instance->StartLaserParticle();
 }

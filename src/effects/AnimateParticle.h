@@ -2,7 +2,7 @@
 #include "platform/animation/StateHook.h"
 
 // On the laser boss's laser state: entering it fires the beam of the latest laser boss.
-class LaserParticleHook : public sky::StateHook {
+class AnimateParticle : public sky::StateHook {
 public:
     void onStateEnter(sky::Animator& animator, const sky::StateInfo& info) override;
 };
