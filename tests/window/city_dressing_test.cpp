@@ -127,8 +127,9 @@ TEST(CityDressing, EveryBuildingGetsACorniceAndARoofAndStandsInItsStreet) {
     for (const Prop& p : props) {
         if (p.kind == PropKind::Sidewalk) {
             EXPECT_FLOAT_EQ(p.min().y, groundTop) << "pavements lie on the ground";
-            EXPECT_GT(p.size.y, 0.1f) << "their sides are the kerb";
-            EXPECT_LT(p.size.y, 0.2f);
+            EXPECT_GE(p.size.y, 0.1f) << "their sides are the kerb";
+            EXPECT_LT(p.size.y, 0.15f) << "feet beside them hardly sink in";
+            EXPECT_FLOAT_EQ(surfaceUnder(props, p.centre), p.max().y) << "soft shadows lie on them";
         }
     }
     // Street lamps keep their distance from each other.

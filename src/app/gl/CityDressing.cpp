@@ -167,7 +167,9 @@ void lamp(const Vec3& foot, const Vec3& toStreet, const Obstacles& obstacles, st
 void streets(const DressingInput& in, const DressBox& b, int index, const Obstacles& obstacles, std::vector<Prop>& out) {
     const DressBox* g = groundUnder(in, {b.centre.x, b.min().y, b.centre.z});
     if (!g || b.min().y > g->max().y + 0.5f) return;
-    const float y0 = g->max().y, y1 = y0 + 0.14f + 0.012f * static_cast<float>(index % 3);
+    // Low enough that feet on the ground beside it hardly sink into it (the game walks on the
+    // ground's own height); high enough for its side to read as a kerb.
+    const float y0 = g->max().y, y1 = y0 + 0.1f + 0.012f * static_cast<float>(index % 3);
     auto width = [&](int axis, float sign) {
         const float w = std::min(kSidewalk, obstacles.gap(b, axis, sign) * 0.5f - 0.05f);
         return w >= kMinSidewalk ? w : 0.0f;
@@ -379,6 +381,15 @@ void backdrop(const DressingInput& in, int sea, const Obstacles& obstacles, std:
 }
 
 } // namespace
+
+float surfaceUnder(const std::vector<Prop>& props, const Vec3& at) {
+    float top = -std::numeric_limits<float>::max();
+    for (const Prop& p : props)
+        if (p.kind == PropKind::Sidewalk && at.x >= p.min().x && at.x <= p.max().x && at.z >= p.min().z && at.z <= p.max().z &&
+            p.max().y <= at.y + 0.5f)
+            top = std::max(top, p.max().y);
+    return top;
+}
 
 bool overlaps(const Vec3& minA, const Vec3& maxA, const Vec3& minB, const Vec3& maxB, float margin) {
     for (int i = 0; i < 3; ++i)

@@ -55,6 +55,10 @@ struct Prop {
 // other than the building it stands on.
 std::vector<Prop> dressCity(const DressingInput& input);
 
+// The top of the pavement under a point (within half a metre below or above it), or the lowest
+// float when there is none: soft shadows lie on it, not under it.
+float surfaceUnder(const std::vector<Prop>& props, const Vec3& at);
+
 // Whether two boxes overlap by more than `margin` on every axis.
 bool overlaps(const Vec3& minA, const Vec3& maxA, const Vec3& minB, const Vec3& maxB, float margin = 0.0f);
 

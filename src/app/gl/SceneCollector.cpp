@@ -289,6 +289,8 @@ void SceneCollector::shadowUnder(Scene& scene, const Vec3& feet, float scale, fl
     Vec3 ground = feet;
     if (PhysicsWorld* physics = scene.findSystem<PhysicsWorld>())
         if (auto hit = physics->rayCast(feet + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), 30.0f)) ground = hit->point;
+    // A pavement of the city's dressing is drawn above the ground the game walks on.
+    ground.y = std::max(ground.y, surfaceUnder(dresser_.props(), ground));
     const float height = std::max(0.0f, feet.y - ground.y);
     if (height >= 12.0f) return;
     MeshDraw shadow;
