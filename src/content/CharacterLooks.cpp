@@ -84,6 +84,7 @@ CharacterLook lookFor(LookKind kind, uint32_t seed) {
         l.shoes = {0.5f, 0.6f, 0.46f, 1};
         l.hair = Color::clear();
         l.glow = {0.35f, 0.55f, 0.2f, 0.5f};
+        l.armsAhead = true;
         break;
     case LookKind::Brute:
         // A bare-armed giant in a torn vest.
@@ -108,6 +109,7 @@ void applyLook(sky::RenderMaterial& m, const CharacterLook& look) {
     m.setColor("_HairColor", look.hair);
     if (look.emblem.a > 0) m.setColor("_EmblemColor", look.emblem);
     if (look.glow.a > 0) m.setColor("_GlowColor", look.glow);
+    if (look.armsAhead) m.setFloat("_ArmsAhead", 1);
 }
 
 void wearLook(sky::Entity& character, LookKind kind) {

@@ -25,6 +25,8 @@ struct CharacterLook {
     sky::Color hair{0.16f, 0.11f, 0.08f, 1};
     sky::Color emblem{0, 0, 0, 0};
     sky::Color glow{0, 0, 0, 0};
+    // Walks with both arms reaching ahead.
+    bool armsAhead = false;
 };
 
 // Enemies read at a glance: brawlers in street clothes, gunmen in black suits, civilians in bright

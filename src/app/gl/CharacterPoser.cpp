@@ -253,6 +253,8 @@ CharacterPoser::Figure CharacterPoser::pose(const Entity& character, const Anima
     Memory& m = remember(character, position);
     const Action action = follow(m, animator.currentState(), position, dt, scale, clock);
     Pose p = m.pose;
+    if (look.armsAhead && (action == Action::Idle || action == Action::Walk || action == Action::Run))
+        for (Pose::Limb* arm : {&p.leftArm, &p.rightArm}) *arm = {1.35f, 0.12f, 0.15f};
 
     const Mat4 world = glm::translate(Mat4(1), position) * glm::mat4_cast(t.rotation()) * glm::scale(Mat4(1), Vec3(scale));
     const Mat4 body = world * glm::translate(Mat4(1), Vec3(0, kPelvisHeight - p.rootDrop, 0)) * rotY(p.rootYaw) * rotX(p.rootPitch) * rotZ(p.rootRoll);

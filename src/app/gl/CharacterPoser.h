@@ -32,6 +32,8 @@ struct FigureLook {
     Color shoes{0, 0, 0, 0};
     // A glow of the character's own: its eyes shine in it (the silhouette's rim is set by the collector).
     Color glow{0, 0, 0, 0};
+    // Walks and stands with both arms reaching ahead (the undead).
+    bool armsAhead = false;
     Vec4 rim{0};
     float slice = 0;
     int textureLayer = 0;

@@ -46,6 +46,8 @@ constexpr std::string_view kSkinColor = "_SkinColor";
 constexpr std::string_view kShoeColor = "_ShoeColor";
 constexpr std::string_view kHairColor = "_HairColor";
 constexpr std::string_view kGlowColor = "_GlowColor";
+// 1: the figure walks and stands with its arms reaching ahead.
+constexpr std::string_view kArmsAhead = "_ArmsAhead";
 
 bool shaderHas(const RenderMaterial* m, std::initializer_list<std::string_view> words) {
     return m && containsWord(m->shader, words);
@@ -276,6 +278,7 @@ FigureLook SceneCollector::lookOf(const Entity& character, const MeshDrawer* ski
     if (m->hasColor(kSkinColor)) look.head = look.hands = fading(m->getColor(kSkinColor));
     if (m->hasColor(kShoeColor)) look.shoes = fading(m->getColor(kShoeColor));
     if (m->hasColor(kHairColor)) look.hair = fading(m->getColor(kHairColor));
+    look.armsAhead = m->getFloat(kArmsAhead) > 0.5f;
     if (m->hasColor(kGlowColor)) {
         const Color g = m->getColor(kGlowColor);
         look.glow = fading({g.r, g.g, g.b, 1});
