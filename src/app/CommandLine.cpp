@@ -123,7 +123,7 @@ CommandLine usageError(const std::string& message) {
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args, const std::vector<std::string>& scenes) {
     ProgramOptions o;
-    std::optional<std::string> level, prefs, seed, script, trace, frames, secondsLimit;
+    std::optional<std::string> level, prefs, seed, script, trace, record, frames, secondsLimit;
 
     CLI::App cli{"Skyline: a third-person superhero action game", "skyline"};
     cli.footer(footer(scenes));
@@ -137,6 +137,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, const std::
     cli.add_option("--seed", seed, "Seed of the random generator (default 1)")->check(check(seedProblem))->type_name("S");
     cli.add_option("--script", script, "Input script to play")->check(check(scriptProblem))->type_name("FILE");
     cli.add_option("--trace", trace, "Write the trace (JSON lines) to this file")->check(check(nonEmpty))->type_name("FILE");
+    cli.add_option("--record", record, "Write every input of the play to this file as a headless script")
+        ->check(check(nonEmpty))
+        ->type_name("FILE");
     cli.add_option("--frames", frames, "Stop after this many frames")->check(check(framesProblem))->type_name("N");
     cli.add_option("--seconds", secondsLimit, "Stop after this many seconds of frames")
         ->check(check(secondsProblem))
@@ -165,6 +168,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, const std::
     if (trace && script && sameFile(*trace, *script)) return usageError("--trace would overwrite the --script file " + inQuotes(*script));
     if (trace && prefs && sameFile(*trace, *prefs)) return usageError("--trace would overwrite the --prefs file " + inQuotes(*prefs));
 
+    if (record) {
+        for (const auto& [other, what] : {std::pair{script, "--script"}, std::pair{prefs, "--prefs"}, std::pair{trace, "--trace"}})
+            if (other && sameFile(*record, *other))
+                return usageError(std::string("--record would overwrite the ") + what + " file " + inQuotes(*other));
+        o.game.record = *record;
+    }
     if (level) o.game.level = *number<int>(*level);
     if (prefs) o.game.prefs = *prefs;
     if (seed) o.game.seed = *number<uint64_t>(*seed);

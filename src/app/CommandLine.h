@@ -21,7 +21,7 @@ class CommandLine {
 public:
     static constexpr const char* kUsage =
         "Usage: skyline [--headless] [--scene NAME] [--level N] [--prefs FILE] [--seed S]\n"
-        "               [--script FILE] [--trace FILE] [--frames N | --seconds T]\n"
+        "               [--script FILE] [--trace FILE] [--record FILE] [--frames N | --seconds T]\n"
         "               [--screenshot FILE] [--fullscreen]\n";
 
     // `scenes` are the names --scene accepts, listed in --help and in its error.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/Recorder.h"
 #include "platform/Quoted.h"
 
 #include "platform/Engine.h"
@@ -76,12 +77,14 @@ int frameLimit(const HeadlessOptions& o, bool hasScript) {
 enum class RunEnd { Done, ScriptFailed, FrameCap };
 
 // Plays frames until the limit, a quit, a failed command or, with no limit, the end of the script.
-RunEnd playFrames(std::optional<ScriptRunner>& runner, int limit) {
+RunEnd playFrames(std::optional<ScriptRunner>& runner, int limit, const HeadlessHooks& hooks) {
     Engine& e = engine();
     bool scriptFailed = false;
     e.pollInput = [&] {
+        if (runner && !scriptFailed && hooks.controller) hooks.controller(*runner);
         if (runner && !scriptFailed && !runner->step()) scriptFailed = true;
     };
+    const bool endsWithScript = !hooks.controller;
     const bool capped = limit < 0;
     const int frames = capped ? kDefaultFrameCap : limit;
     RunEnd end = capped ? RunEnd::FrameCap : RunEnd::Done;
@@ -91,7 +94,7 @@ RunEnd playFrames(std::optional<ScriptRunner>& runner, int limit) {
             end = RunEnd::ScriptFailed;
             break;
         }
-        if (e.quitRequested() || (runner && (runner->quitRequested() || (capped && runner->finished())))) {
+        if (e.quitRequested() || (runner && (runner->quitRequested() || (capped && endsWithScript && runner->finished())))) {
             end = RunEnd::Done;
             break;
         }
@@ -117,6 +120,8 @@ ScriptSetup loadRunner(const HeadlessOptions& options, const HeadlessHooks& hook
         ScriptParseResult parsed = parseScript(*options.scriptText);
         if (parsed.error) std::cerr << "skyline: built-in script: " << parsed.error->message << "\n";
         else commands = std::move(parsed.commands);
+    } else if (hooks.controller) {
+        commands.emplace();
     } else {
         return {};
     }
@@ -150,9 +155,19 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
     ScriptSetup script = loadRunner(options, hooks);
     if (!script.ok) return kExitScriptFailed;
     std::optional<ScriptRunner>& runner = script.runner;
+    std::optional<Recorder> recorder;
+    if (options.record) {
+        recorder.emplace(recordingStart(options));
+        recorder->begin(e.clock.frameCount() + 1);
+        if (auto problem = recorder->open(*options.record)) {
+            std::cerr << "skyline: " << *problem << "\n";
+            return kExitSetupFailed;
+        }
+        if (runner) runner->onInput = [&](const ScriptCommand& c) { recorder->input(e.clock.frameCount(), c); };
+    }
     if (!prepareEngine(options, hooks)) return kExitSetupFailed;
 
-    const RunEnd end = playFrames(runner, frameLimit(options, runner.has_value()));
+    const RunEnd end = playFrames(runner, frameLimit(options, runner.has_value()), hooks);
     e.prefs().flush();
     int code = kExitDone;
     if (end == RunEnd::ScriptFailed) {
@@ -165,6 +180,13 @@ int runHeadless(const HeadlessOptions& options, const HeadlessHooks& hooks) {
                   << runner->currentLine() << " (a game-time wait never ends while the game is frozen)\n";
         log::error("run stopped at the frame cap");
         code = kExitFrameCap;
+    }
+    if (recorder) {
+        recorder->finish(e.clock.frameCount());
+        if (auto problem = recorder->close()) {
+            std::cerr << "skyline: " << *problem << "\n";
+            if (code == kExitDone) code = kExitSetupFailed;
+        }
     }
     if (!e.trace.close()) {
         std::cerr << "skyline: could not write trace " << options.trace->string() << " (" << *e.trace.error()

@@ -18,6 +18,7 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::string> scriptText;     // a script given inline (the demo); used when no file is
     std::optional<std::filesystem::path> trace;
+    std::optional<std::filesystem::path> record; // --record: every input written as a script
     std::optional<int> frames;
     std::optional<double> seconds;
 };
@@ -25,6 +26,10 @@ struct HeadlessOptions {
 struct HeadlessHooks {
     std::function<void(int)> setLevel;
     ScriptUiActions ui;
+    // A player program (a bot): called in each frame's input phase, before the script runs, to
+    // push that frame's inputs. With one, a run without a script has an empty one to push into,
+    // and a run with no limit goes on until a quit (or the frame cap), not until the script ends.
+    std::function<void(ScriptRunner&)> controller;
 };
 
 // Reads and parses a script; reports an unreadable file or a bad line on standard error.

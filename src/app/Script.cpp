@@ -122,6 +122,8 @@ std::optional<float> parseDecimal(std::string_view text)
 
 // ---- arguments ------------------------------------------------------------
 
+constexpr float kMaxLook = 1000.0f;
+
 // The tokens after the command word, consumed left to right. Keeps the first
 // problem only; later calls after a failure return nothing.
 class Arguments {
@@ -201,6 +203,21 @@ public:
             return std::nullopt;
         const auto value = token->quoted ? std::nullopt : parseDecimal(token->text);
         if (!value || *value < -1.0f || *value > 1.0f) {
+            reject(*token, what);
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    // A camera drag amount: camera units, as a drag gives them (a swipe across the screen adds up to
+    // about 128), so wider than an axis value but still bounded.
+    std::optional<float> lookAmount(std::string_view what)
+    {
+        const auto token = next(what);
+        if (!token)
+            return std::nullopt;
+        const auto value = token->quoted ? std::nullopt : parseDecimal(token->text);
+        if (!value || std::abs(*value) > kMaxLook) {
             reject(*token, what);
             return std::nullopt;
         }
@@ -303,25 +320,24 @@ void parseAxis(Arguments& args, ScriptCommand& command)
     args.finish();
 }
 
+void parseLook(Arguments& args, ScriptCommand& command)
+{
+    command.axisValue = args.lookAmount("a horizontal amount between -1000 and 1000").value_or(0.0f);
+    command.lookY = args.lookAmount("a vertical amount between -1000 and 1000").value_or(0.0f);
+    args.finish();
+}
+
 void parseButton(Arguments& args, ScriptCommand& command)
 {
     command.name = args.name("a button name").value_or("");
     args.finish();
 }
 
-bool isKeyName(std::string_view name)
-{
-    for (std::string_view named : {"escape", "space", "return", "tab", "up", "down", "left", "right"})
-        if (name == named)
-            return true;
-    return name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
-}
-
 void parseKey(Arguments& args, ScriptCommand& command)
 {
     constexpr std::string_view what = "a key name (escape, space, return, tab, up, down, left, right, a to z or 0 to 9)";
     if (const auto token = args.next(what)) {
-        if (isKeyName(token->text) && !token->quoted)
+        if (isScriptKeyName(token->text) && !token->quoted)
             command.name = token->text;
         else
             args.reject(*token, what);
@@ -395,6 +411,7 @@ constexpr std::array kCommands = {
     CommandRule{"frames", ScriptCommandKind::WaitFrames, parseFrames},
     CommandRule{"waitreal", ScriptCommandKind::WaitReal, parseSeconds},
     CommandRule{"axis", ScriptCommandKind::Axis, parseAxis},
+    CommandRule{"look", ScriptCommandKind::Look, parseLook},
     CommandRule{"press", ScriptCommandKind::Press, parseButton},
     CommandRule{"release", ScriptCommandKind::Release, parseButton},
     CommandRule{"tap", ScriptCommandKind::Tap, parseButton},
@@ -446,6 +463,14 @@ ParsedLine parseLine(std::string_view line, int lineNumber)
 }
 
 } // namespace
+
+bool isScriptKeyName(std::string_view name)
+{
+    for (std::string_view named : {"escape", "space", "return", "tab", "up", "down", "left", "right"})
+        if (name == named)
+            return true;
+    return name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
+}
 
 ScriptParseResult parseScript(std::string_view text)
 {

@@ -14,6 +14,7 @@ enum class ScriptCommandKind {
     WaitFrames, // wait <n> frames | frames <n>
     WaitReal,   // waitreal <seconds> — real time, runs while the game is paused
     Axis,       // axis <name> <value> [for <seconds>]
+    Look,       // look <dx> <dy> — one frame of camera drag on "Mouse X" and "Mouse Y"
     Press,      // press <button>
     Release,    // release <button>
     Tap,        // tap <button> — press now, release next frame
@@ -49,7 +50,8 @@ struct ScriptCommand {
     // swipe area (empty: anywhere) or message receiver.
     std::string name;
     std::string target; // Drag: object dropped onto. Send: method name.
-    float axisValue = 0.0f;
+    float axisValue = 0.0f;  // Axis; Look: the "Mouse X" amount
+    float lookY = 0.0f;      // Look: the "Mouse Y" amount
     std::optional<float> holdSeconds; // Axis "for": back to 0 after this long
     SwipeDirection direction = SwipeDirection::None;
     std::optional<ScriptArgument> argument; // Send
@@ -74,5 +76,8 @@ struct ScriptParseResult {
 // lines are ignored; tokens split on whitespace; a token may be double-quoted
 // to hold spaces, with \" and \\ as the only escapes.
 ScriptParseResult parseScript(std::string_view text);
+
+// Whether `key NAME` takes this key name: escape, space, return, tab, the arrows, a..z, 0..9.
+bool isScriptKeyName(std::string_view name);
 
 } // namespace sky::app

@@ -11,6 +11,9 @@ namespace sky::app {
 namespace {
 // Waits on accumulated float time resume within this of their target.
 constexpr double kTolerance = 1e-6;
+// The camera axes a `look` drives, as the camera touch area does.
+constexpr const char* kLookX = "Mouse X";
+constexpr const char* kLookY = "Mouse Y";
 
 MessageArg toMessageArg(const std::optional<ScriptArgument>& a) {
     if (!a) return {};
@@ -37,13 +40,21 @@ void ScriptRunner::releaseDue() {
     std::erase_if(pendingReleases_, [&](auto& p) {
         if (p.first > e.clock.frameCount()) return false;
         e.input.releaseButton(p.second);
+        report(ScriptCommand{.kind = ScriptCommandKind::Release, .name = p.second});
         return true;
     });
     std::erase_if(axisResets_, [&](auto& p) {
         if (p.first > e.clock.time() + kTolerance) return false;
         e.input.setAxis(p.second, 0);
+        report(ScriptCommand{.kind = ScriptCommandKind::Axis, .name = p.second});
         return true;
     });
+    // Part of the look itself, so never reported.
+    if (lookReset_ && *lookReset_ <= e.clock.frameCount()) {
+        lookReset_.reset();
+        e.input.setAxis(kLookX, 0);
+        e.input.setAxis(kLookY, 0);
+    }
 }
 
 bool ScriptRunner::step() {
@@ -92,6 +103,22 @@ void ScriptRunner::warnIfFrozen() {
 }
 
 bool ScriptRunner::execute(const ScriptCommand& c) {
+    const bool ok = perform(c);
+    if (ok && c.kind != ScriptCommandKind::Wait && c.kind != ScriptCommandKind::WaitReal &&
+        c.kind != ScriptCommandKind::WaitFrames && c.kind != ScriptCommandKind::Quit)
+        reportInput(c);
+    return ok;
+}
+
+// A tap and a timed axis are reported as what the game got now; their ends follow in releaseDue.
+void ScriptRunner::reportInput(const ScriptCommand& c) const {
+    ScriptCommand now = c;
+    if (c.kind == ScriptCommandKind::Tap) now.kind = ScriptCommandKind::Press;
+    now.holdSeconds.reset();
+    report(now);
+}
+
+bool ScriptRunner::perform(const ScriptCommand& c) {
     Engine& e = engine();
     auto uiCall = [&](const std::function<std::string()>& call) {
         if (!call) return fail(c, "this build has no user interface to drive");
@@ -111,6 +138,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case ScriptCommandKind::Axis:
             e.input.setAxis(c.name, c.axisValue);
             if (c.holdSeconds) axisResets_.emplace_back(e.clock.time() + *c.holdSeconds, c.name);
+            return true;
+        case ScriptCommandKind::Look:
+            e.input.setAxis(kLookX, c.axisValue);
+            e.input.setAxis(kLookY, c.lookY);
+            lookReset_ = e.clock.frameCount() + 1;
             return true;
         case ScriptCommandKind::Press: e.input.pressButton(c.name); return true;
         case ScriptCommandKind::Release: e.input.releaseButton(c.name); return true;

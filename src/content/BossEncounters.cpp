@@ -96,7 +96,9 @@ void placeBosses(Scene& scene, const SpecialsPlan& plan, sky::Transform* parent,
         const std::function<void()> death = report(boss);
         boss.getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([death] { death(); });
     }
-    Entity& brute = buildBrute(scene, "Brute", plan.fighter, rock, parent);
+    // At the top of the scene: the brute's movement turns and measures from the root of its
+    // hierarchy, which under a level would be the whole of the levels.
+    Entity& brute = buildBrute(scene, "Brute", plan.fighter, rock, nullptr);
     brute.getComponent<Enemy>()->onDeath.bindFunction(report(brute));
     Entity& fighter = buildThug(scene, "Fighter", plan.fighter, nullptr, parent);
     makeTransformer(fighter, brute);
@@ -154,6 +156,9 @@ void placeHarbourBosses(Scene& scene, Level& level, Entity* rock) {
 }
 
 void placeRooftopZombies(Scene& scene, Level& level) {
+    // One keeps the second roof, by its checkpoint, awake from the start: it cannot leave its roof,
+    // so it waits at the edge nearest the hero and bites whoever climbs or zips up to it.
+    wireZombie(buildZombie(scene, "Zombie3", {24, 18, 40}, &level.transform()), logOnly(level.entity().name));
     // They lurk in the street between the blocks and wake when the hero comes down into it: awake
     // from the start they would hunt him over the whole 90 seconds wherever he went.
     Entity& street = scene.createEntity("ZombieStreet", &level.transform());

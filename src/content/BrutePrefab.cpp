@@ -8,10 +8,12 @@
 #include "enemies/Enemy.h"
 #include "enemies/ThrowStones.h"
 #include "enemies/VadoJumpAttack.h"
+#include "enemies/VadoThrowAI.h"
 #include "enemies/VadoTransformer.h"
 #include "platform/Entity.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animator.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/RenderMaterial.h"
 
@@ -48,6 +50,13 @@ Entity& buildBrute(sky::Scene& scene, std::string name, const sky::Vec3& positio
     jump.jumpParticles = &landingDust(scene);
     jump.damage = sky::kit::DamageRecord(25);
     jump.damage.reactionId = 3;
+    // Its retreats from a hero who comes too close go over the navigation mesh; the facing stays
+    // the brute's own (VadoThrowAI's and the brawler's), not the agent's.
+    auto& agent = brute.addComponent<sky::NavAgent>();
+    agent.setRadius(0.35f * kScale);
+    agent.setHeight(1.8f * kScale);
+    agent.setUpdateRotation(false);
+    brute.addComponent<VadoThrowAI>();
     brute.setActive(false);
     return brute;
 }

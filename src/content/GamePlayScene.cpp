@@ -43,7 +43,10 @@
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
 #include "content/HeroSwingWiring.h"
+#include "content/LevelBounds.h"
 #include "content/LevelSwingContent.h"
+#include "content/LevelCutScenes.h"
+#include "content/LevelObjectives.h"
 #include "content/LevelEnemies.h"
 #include "content/SandboxScene.h"
 #include "content/SharedSounds.h"
@@ -127,12 +130,14 @@ std::vector<LevelPlan> levelPlans() {
 
     LevelPlan& docks = plans[2];
     docks.name = "The Docks";
-    docks.objective = "Defeat 2 gunmen and capture their boss before he gets away.";
+    docks.objective = "Defeat 3 of the gang, the runner among them before he reaches the west gate, and capture their boss.";
     docks.mission = LevelMissionType::Kill_Capture;
-    docks.maxKills = 2;
+    // Two gunmen and the runner, who breaks for the gate at the first kill.
+    docks.maxKills = 3;
     docks.maxArrests = 1;
     docks.spawn = {0, 0, -20};
-    docks.escapeZone = Vec3(30, 0, 10);
+    // The west gate, at the end of the runner's road past the start.
+    docks.escapeZone = Vec3(-52, 0, -18);
 
     LevelPlan& rooftops = plans[3];
     rooftops.name = "Rooftop Run";
@@ -387,12 +392,15 @@ Level& buildLevel(Scene& scene, Entity& root, int index, const LevelPlan& plan, 
     spawn.transform().setPosition(plan.spawn);
     spawn.transform().setEulerAngles({0, plan.spawnYaw, 0});
     level.PlayerSpawnPoint = &spawn.transform();
+    addLevelBounds(scene, e, level, spawn.transform());
     for (size_t i = 0; i < plan.checkPoints.size(); ++i)
         level.LevelCheckPoint.emplace_back(&checkPoint(scene, e, static_cast<int>(i) + 1, plan.checkPoints[i]));
     if (plan.escapeZone) {
         // A runner reaching the getaway point ends the mission.
         Entity& zone = scene.createEntity("GetawayPoint", &e.transform());
         zone.layer = sky::Layers::kSensor;
+        // The runner heads for the object tagged "run".
+        zone.tag = "run";
         zone.transform().setPosition(*plan.escapeZone);
         zone.addComponent<sky::BoxCollider>(Vec3(6, 4, 6), Vec3(0, 2, 0)).setTrigger(true);
         auto& action = zone.addComponent<ActionDone_OnTrigger>();
@@ -561,6 +569,8 @@ void buildGamePlay(Scene& scene) {
     addSharedSounds(scene);
     addTutorial(scene);
     addComboScreen(scene, gm);
+    addLevelCutScenes(scene, built, gm, controls.root);
+    addLevelObjectives(scene, built, controls.root);
 }
 
 } // namespace content

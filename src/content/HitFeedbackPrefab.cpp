@@ -3,6 +3,8 @@
 #include "combat/HealthTextPopUp.h"
 #include "combat/OutlineOnHit.h"
 #include "combat/ShowDamageText.h"
+#include "content/HumanDamageNumbers.h"
+#include "enemies/HumanAI.h"
 #include "platform/Entity.h"
 #include "platform/Scene.h"
 #include "platform/render/MeshDrawer.h"
@@ -23,6 +25,12 @@ void addHitFeedback(sky::Entity& enemy, sky::Entity& popup) {
     auto& outline = enemy.addComponent<OutlineOnHit>();
     for (sky::MeshDrawer* r : enemy.getComponentsInChildren<sky::MeshDrawer>(true)) outline.bodyparts.emplace_back(r);
     enemy.addComponent<ShowDamageText>().Text = &popup;
+}
+
+void addHumanHitFeedback(HumanAI& human, sky::Entity& popup) {
+    if (human.entity().getComponent<HumanDamageNumbers>()) return;
+    addHitFeedback(human.entity(), popup);
+    human.entity().addComponent<HumanDamageNumbers>().AI = &human;
 }
 
 } // namespace content

@@ -1,22 +1,27 @@
 #include "content/LevelEnemies.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/CivilianPrefab.h"
+#include "content/DocksDesign.h"
 #include "content/GunmanPrefab.h"
 #include "content/HitFeedbackPrefab.h"
 #include "content/NavMeshOnStart.h"
 #include "content/SandboxScene.h"
+#include "combat/DissolveOnDeath.h"
+#include "combat/ShowDamageText.h"
+#include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
 #include "enemies/HumanAI.h"
-#include "enemies/runnerSpawner.h"
 #include "hero/vSendDeathMsg.h"
 #include "level/Level.h"
 #include "platform/Entity.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/character/BrawlerAi.h"
+#include "platform/render/RenderMaterial.h"
 
 namespace content {
 
@@ -83,19 +88,45 @@ EnemySpawner& spawner(Scene& scene, Transform* parent, const SpawnerPlan& plan, 
     return s;
 }
 
-Entity& gunmanTemplate(Scene& scene, Level* level) {
+Entity& gunmanTemplate(Scene& scene, Level* level, Entity& popup) {
     HumanAI& ai = buildGunman(scene, "Gunman", Vec3(0), {}, nullptr, true);
     relayToSpawner(ai, level);
+    addHumanHitFeedback(ai, popup);
     return ai.entity();
 }
 
+std::shared_ptr<sky::RenderMaterial> bodyDissolve() {
+    static const auto shared = [] {
+        auto m = std::make_shared<sky::RenderMaterial>("BodyDissolve", "Standard");
+        m->setColor(sky::Color::white());
+        return m;
+    }();
+    return shared;
+}
+
+// A knocked-out fighter fades away a while after his fall, as a shot gunman does, instead of
+// lying on for good where the living walk through him.
+template <typename Event>
+void dissolveOnDeath(Entity& body, Event& death) {
+    if (body.getComponent<DissolveOnDeath>()) return;
+    auto& dissolve = body.addComponent<DissolveOnDeath>();
+    dissolve.disolveMaterial = bodyDissolve();
+    death.bind(dissolve, &DissolveOnDeath::DisolveOnDeath);
+}
+
 void feedbackOnThugs(Entity& root, Entity& popup) {
-    for (sky::kit::BrawlerAi* ai : root.getComponentsInChildren<sky::kit::BrawlerAi>(true)) addHitFeedback(ai->entity(), popup);
+    for (sky::kit::BrawlerAi* ai : root.getComponentsInChildren<sky::kit::BrawlerAi>(true)) {
+        if (!ai->entity().getComponent<ShowDamageText>()) addHitFeedback(ai->entity(), popup);
+        dissolveOnDeath(ai->entity(), ai->onDead);
+    }
+    for (Enemy* brawler : root.getComponentsInChildren<Enemy>(true)) dissolveOnDeath(brawler->entity(), brawler->onDeath);
+    for (HumanAI* human : root.getComponentsInChildren<HumanAI>(true)) addHumanHitFeedback(*human, popup);
 }
 
 // Level index 1, the robbery: two robbers stand with their backs to the hero's start, to be webbed
-// before they see him and run; gunmen come in from the far corners of the blocks meanwhile.
-void placeRobbery(Scene& scene, Entity& root, Level& level) {
+// before they see him and run; gunmen come in from the far corners of the blocks meanwhile, and
+// surrender to a web as well.
+void placeRobbery(Scene& scene, Entity& root, Level& level, Entity& popup) {
     struct Robber {
         const char* name;
         Vec3 at;
@@ -108,10 +139,13 @@ void placeRobbery(Scene& scene, Entity& root, Level& level) {
         HumanAI& ai = buildCivilian(scene, r.name, r.at, markers(scene, escape, "Point", r.escape), &root.transform());
         countFor(ai, level);
     }
+    // The robbers' gunmen give themselves up to the web too: each one webbed is an arrest.
+    Entity& gunman = gunmanTemplate(scene, &level, popup);
+    gunman.getComponent<HumanAI>()->HitReaction = HumanAI::Reaction::Surrender;
     spawner(scene, &root.transform(),
             {"GunmanSpawner", 4, 2, 2, {{30, 0, 50}, {-40, 0, 60}, {35, 0, -20}},
              {{{25, 0, 45}, {32, 0, 58}, {40, 0, 48}}, {{-35, 0, 55}, {-45, 0, 66}, {-30, 0, 70}}}},
-            &level, {&gunmanTemplate(scene, &level)});
+            &level, {&gunman});
 }
 
 // Level index 2, the docks: a gunman patrols by the hero's start, two more stand watch with their
@@ -145,17 +179,10 @@ void placeDocks(Scene& scene, Entity& root, Level& level, Entity& popup) {
     spawner(scene, &root.transform(),
             {"GunmanSpawner", 2, 1, 4, {{25, 0, 40}, {-30, 0, 50}},
              {{{20, 0, 36}, {28, 0, 46}}, {{-26, 0, 46}, {-34, 0, 56}}}},
-            &level, {&gunmanTemplate(scene, &level)});
+            &level, {&gunmanTemplate(scene, &level, popup)});
 
-    // Until the runner enemy exists, a brawler of the kit's AI takes its place.
-    Entity& runner = scene.createTemplate("Runner");
-    addHitFeedback(buildThug(scene, "Brawler", Vec3(0), nullptr, &runner.transform()), popup);
-    Entity& e = scene.createEntity("RunnerSpawner", &root.transform());
-    e.transform().setPosition({24, 0, 20});
-    auto& rs = e.addComponent<runnerSpawner>();
-    rs.level = &level;
-    rs.spawnAfterKill = 2;
-    rs.runner = &runner;
+    placeDocksRunner(scene, root, level, popup);
+    placeDocksCoverFire(scene, root, level, popup);
 }
 
 } // namespace
@@ -171,7 +198,7 @@ void bakeNavigationPerEnvironment(Scene& scene) {
 
 void placeLevelEnemies(Scene& scene, Entity& levelRoot, Level& level, int index) {
     Entity& popup = makeDamagePopup(scene);
-    if (index == 1) placeRobbery(scene, levelRoot, level);
+    if (index == 1) placeRobbery(scene, levelRoot, level, popup);
     else if (index == 2) placeDocks(scene, levelRoot, level, popup);
     feedbackOnThugs(levelRoot, popup);
 }
@@ -181,14 +208,16 @@ void placeSandboxEnemies(Scene& scene) {
     HumanAI& civilian = buildCivilian(scene, "Civilian", Vec3(0), markers(scene, escape, "Point", {{-20, 0, 30}, {-35, 0, 38}}),
                                       nullptr, true);
     relayToSpawner(civilian, nullptr);
-    Entity& gunman = gunmanTemplate(scene, nullptr);
+    Entity& popup = makeDamagePopup(scene);
+    addHumanHitFeedback(civilian, popup);
+    Entity& gunman = gunmanTemplate(scene, nullptr, popup);
     // North of the start, beyond the thugs' patrols.
     spawner(scene, nullptr,
             {"HumanSpawner", 6, 2, 3, {{-24, 0, 34}, {6, 0, 36}, {30, 0, 32}},
              {{{-20, 0, 30}, {-8, 0, 34}, {0, 0, 30}}, {{10, 0, 32}, {24, 0, 36}, {28, 0, 26}}}},
             nullptr, {&civilian.entity(), &gunman});
-    Entity& popup = makeDamagePopup(scene);
     for (sky::kit::BrawlerAi* ai : scene.findObjectsOfType<sky::kit::BrawlerAi>()) addHitFeedback(ai->entity(), popup);
+    placeSandboxRunnerAndCover(scene, popup);
 }
 
 } // namespace content

@@ -112,7 +112,10 @@ const std::vector<Area>& areasOf(int level) {
     static const std::vector<std::vector<Area>> areas{
         {{"StreetFight", {8, 2, 22}, {40, 4, 58}}},
         {},
-        {{"DockFight", {12, 2, 12}, {28, 4, 22}}},
+        // The docks open with webbing from a distance (combat mode would hide the web), so the
+        // start lies outside; the runner's road west, with its cover-fire gunmen, is a fight from
+        // 2 m past the start.
+        {{"DockFight", {12, 2, 12}, {28, 4, 22}}, {"RoadFight", {-25, 2, -18}, {46, 4, 20}}},
         // The street between the rooftop blocks, where the zombies lurk, with a margin round it
         // so the fists are out before they arrive.
         {{"ZombieFight", {20, 2, 22}, {36, 4, 32}}},

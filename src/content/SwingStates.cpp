@@ -55,7 +55,7 @@ const std::vector<std::string>& swingStateNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n{"Swing"};
         for (int i = 0; i < kArcSegments; ++i) n.push_back(arcStateName(i));
-        for (const char* s : {"SwingRelease", "SwingFall", "SwingLand", "SwingWallHit", "SwingWallDrop"}) n.push_back(s);
+        for (const char* s : {"SwingRelease", "SwingFall", "WebLanding", "SwingWallHit", "SwingDropOff"}) n.push_back(s);
         return n;
     }();
     return names;
@@ -95,11 +95,14 @@ void releaseAndFall(sky::AnimatorController& c) {
     // Forward under gravity; root motion goes with the fall.
     auto& fall = c.addState("SwingFall", 0.8f, true).withRootMotion(kFallGlide);
     fall.addHook<FlyRootMotion>().Action = RootAction::Enable_Disable;
-    c.addTransition("SwingFall", "SwingLand").whenTrue("IsGrounded");
-    auto& land = c.addState("SwingLand", 0.25f);
+    c.addTransition("SwingFall", "WebLanding").whenTrue("IsGrounded");
+    // The window draws a state by the words in its name, and "Swing" would win over "Land":
+    // hence a name without it. Longer than a jump's landing, as the drop is from higher up.
+    auto& land = c.addState("WebLanding", 0.45f);
     land.addHook<ResetSwing>();
     land.addHook<FlyRootMotion>().Action = RootAction::DisableOnly;
-    c.addTransition("SwingLand", "Idle").atExitTime(1.0f);
+    c.addTransition("WebLanding", "Walk").whenGreater("InputMagnitude", 0.05f).atExitTime(0.6f);
+    c.addTransition("WebLanding", "Idle").atExitTime(1.0f);
 }
 
 // The head probe ended the swing against a wall: climb it when the wall is climbable, else fall
@@ -109,11 +112,12 @@ void wall(sky::AnimatorController& c) {
     auto& hit = c.addState("SwingWallHit", 0.3f).withRootMotion(kOffTheWall);
     hit.addHook<FlyRootMotion>().Action = RootAction::EnableOnly;
     hit.addEvent(0.0f, "AutoClimb");
-    c.addTransition("SwingWallHit", "SwingWallDrop").whenFalse("isClimbing").atExitTime(1.0f);
-    auto& drop = c.addState("SwingWallDrop", 0.8f, true);
+    // Named for the drop: the window would draw a "Wall" state as a climb.
+    c.addTransition("SwingWallHit", "SwingDropOff").whenFalse("isClimbing").atExitTime(1.0f);
+    auto& drop = c.addState("SwingDropOff", 0.8f, true);
     drop.addHook<FlyRootMotion>().Action = RootAction::DisableOnly;
     drop.addEvent(0.0f, "ExitSwing");
-    c.addTransition("SwingWallDrop", "SwingLand").whenTrue("IsGrounded");
+    c.addTransition("SwingDropOff", "WebLanding").whenTrue("IsGrounded");
 }
 } // namespace
 

@@ -42,12 +42,13 @@ SwipePrompt buildSwipePrompt(Entity& canvas) {
     // Nothing is read before the first swipe.
     detector.draggedDir = GridViewController::DraggedDirection::None;
     p.area = &area;
-    p.up = &arrow(canvas, "SwipeUp", {0, 200}, 0);
+    // The up arrow and its caption stay below the objective arrow at the top edge.
+    p.up = &arrow(canvas, "SwipeUp", {0, 150}, 0);
     p.up->tag = QTE::kUpArrowTag;
     p.down = &arrow(canvas, "SwipeDown", {0, -200}, 180);
     p.left = &arrow(canvas, "SwipeLeft", {-360, 0}, 90);
     p.right = &arrow(canvas, "SwipeRight", {360, 0}, -90);
-    sky::UiText& caption = UiBuilder::text(canvas, "SwipeUpText", {0, 290}, {600, 60}, "SWIPE UP TO BREAK FREE", 34);
+    sky::UiText& caption = UiBuilder::text(canvas, "SwipeUpText", {0, 60}, {600, 60}, "SWIPE UP TO BREAK FREE", 34);
     caption.raycastTarget = false;
     caption.entity().setActive(false);
     p.upText = &caption.entity();

@@ -5,6 +5,7 @@
 #include "content/HeroPrefab.h"
 #include "content/WorldBarPrefab.h"
 #include "content/ZombieAnimator.h"
+#include "content/ZombieSounds.h"
 #include "enemies/SlowZombieBehaviour.h"
 #include "platform/Entity.h"
 #include "platform/Scene.h"
@@ -44,7 +45,8 @@ Entity& buildZombie(sky::Scene& scene, std::string name, const Vec3& position, s
     body.setKinematic(true);
     zombie.addComponent<sky::CapsuleCollider>(0.35f, 1.8f, Vec3(0, 0.9f, 0));
     zombie.addComponent<sky::Animator>(zombieAnimator());
-    // Bones, so the window draws a figure rather than a bare capsule.
+    // The bones the window poses a standing figure on; without them only the body's capsule is
+    // drawn, half in the ground.
     sky::createDefaultRig(zombie);
     zombie.addComponent<sky::NavAgent>();
     zombie.addComponent<sky::SoundSource>();
@@ -53,6 +55,9 @@ Entity& buildZombie(sky::Scene& scene, std::string name, const Vec3& position, s
 
     auto& behaviour = zombie.addComponent<SlowZombieBehaviour>();
     behaviour.damagePlayer = sky::kit::DamageRecord(10);
+    behaviour.attackSound = zombieGroan();
+    behaviour.biteSound = zombieBite();
+    behaviour.AnimalDeathSound = zombieDeath();
     bar(zombie, behaviour);
     // The hero's blows arrive as damage records; the zombie counts hits, not points.
     auto& intake = zombie.addComponent<sky::kit::HealthPool>();

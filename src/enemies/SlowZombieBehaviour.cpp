@@ -137,6 +137,7 @@ sky::Routine SlowZombieBehaviour::hitEffect() {
 void SlowZombieBehaviour::bloodSFX() {
     sky::Entity* target = playerHealth ? playerHealth.get() : Player.get();
     if (!target) return;
+    if (animalAudio && biteSound) animalAudio->playOneShot(biteSound);
     if (auto* pool = target->getComponent<sky::kit::HealthPool>()) pool->takeDamage(damagePlayer, false);
     else if (auto* hero = target->getComponent<sky::kit::HeroController>()) hero->takeDamage(damagePlayer, false);
 }

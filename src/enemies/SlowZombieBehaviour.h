@@ -42,6 +42,8 @@ public:
     // Looped while alive; played once at death.
     std::shared_ptr<const sky::SoundClip> attackSound;
     std::shared_ptr<const sky::SoundClip> AnimalDeathSound;
+    // Played once over the loop as each bite lands.
+    std::shared_ptr<const sky::SoundClip> biteSound;
     // The bar's fill, scaled on x, and the whole bar (faces the camera).
     sky::Ref<sky::Entity> heathBar;
     sky::Ref<sky::Entity> heathBarTotal;

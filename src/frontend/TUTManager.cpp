@@ -111,22 +111,25 @@ void TUTManager::CompleteAction(sky::Transform* sendor) {
     waiting = false;
 }
 
-bool TUTManager::measure(const sky::Ref<sky::Entity>& control, const char* axisX, const char* axisY, float& held,
-                         float needed) {
+bool TUTManager::measure(const sky::Ref<sky::Entity>& control, const char* axisX, const char* axisY, bool bothAxes,
+                         float& held, float needed) {
     if (control && !control->activeInHierarchy()) return false;
-    if (sky::input().axis(axisX) != 0 && sky::input().axis(axisY) != 0) held += sky::clock().deltaTime();
+    const bool x = sky::input().axis(axisX) != 0, y = sky::input().axis(axisY) != 0;
+    if (bothAxes ? x && y : x || y) held += sky::clock().deltaTime();
     return held > needed;
 }
 
 // Both measurements run from the start of the tutorial (or from their control's reveal), whichever
-// step is on, and report once.
+// step is on, and report once. The drag must move both ways at once (a look round, not a flick
+// sideways); the stick only has to be off centre, since a key or a gamepad stick past its dead zone
+// pushes exactly straight and would otherwise never count.
 void TUTManager::update() {
     if (!*TUTActive) return;
-    if (!*TouchDone && measure(TouchArea, "Mouse X", "Mouse Y", *touchTime, TouchInputTime)) {
+    if (!*TouchDone && measure(TouchArea, "Mouse X", "Mouse Y", true, *touchTime, TouchInputTime)) {
         CompleteAction(&transform());
         TouchDone = true;
     }
-    if (!*JoyStickDone && measure(JoyStick, "Horizontal", "Vertical", *jsTime, JoyStickTime)) {
+    if (!*JoyStickDone && measure(JoyStick, "Horizontal", "Vertical", false, *jsTime, JoyStickTime)) {
         CompleteAction(&transform());
         JoyStickDone = true;
     }

@@ -76,7 +76,8 @@ private:
     sky::Routine TutorialRoutine();
     sky::Routine StepDisplay(int step);
     void runTutorial();
-    static bool measure(const sky::Ref<sky::Entity>& control, const char* axisX, const char* axisY, float& held, float needed);
+    static bool measure(const sky::Ref<sky::Entity>& control, const char* axisX, const char* axisY, bool bothAxes,
+                        float& held, float needed);
 
     sky::Fresh<int> current_{-1};
     sky::Fresh<sky::RoutineHandle> routine_;

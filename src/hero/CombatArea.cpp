@@ -16,6 +16,7 @@ void CombatArea::setArrowEnabled(bool enabled) {
 
 void CombatArea::onTriggerStay(sky::Collider& other) {
     if (!isHero(other)) return;
+    heroInside_ = true;
     if (ZazavoUIManager::instance) ZazavoUIManager::instance->CombatMode(true, voveruVazovArena);
     if (vWebShooter* web = vWebShooter::instance; web && web->Aiming && !voveruVazovArena) web->GetOutOfAiming();
     setArrowEnabled(false);
@@ -23,12 +24,17 @@ void CombatArea::onTriggerStay(sky::Collider& other) {
 
 void CombatArea::onTriggerExit(sky::Collider& other) {
     if (!isHero(other)) return;
+    heroInside_ = false;
     if (ZazavoUIManager::instance) ZazavoUIManager::instance->CombatMode(false, false);
     setArrowEnabled(true);
 }
 
-// During the tutorial the HUD is the tutorial's, so an area switched off leaves it alone.
+// During the tutorial the HUD is the tutorial's, so an area switched off leaves it alone. An area
+// the hero is not in has no combat mode to end: leaving it here would flip the HUD of the fight he
+// is in to the movement buttons until that area's next physics step put it back.
 void CombatArea::onDisable() {
+    if (!*heroInside_) return;
+    heroInside_ = false;
     if (ZazavoUIManager::instance && !ZazavoUIManager::tutorialRunning())
         ZazavoUIManager::instance->CombatMode(false, false);
     setArrowEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Fresh.h"
 
 // A trigger volume around a fight: while the hero is inside, the HUD is in combat mode and the
 // objective arrow is off. In a voveruVazovArena the hero keeps the jump and web buttons and may
@@ -15,5 +16,7 @@ public:
 
 private:
     static bool isHero(const sky::Collider& c);
+    // The hero is in this area: only then does switching it off end combat mode.
+    sky::Fresh<bool> heroInside_{false};
     static void setArrowEnabled(bool enabled);
 };

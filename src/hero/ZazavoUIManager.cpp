@@ -115,11 +115,20 @@ void ZazavoUIManager::CombatMode(bool val, bool iswonder) {
     Combat_Mode = val;
     setShown(Combat1, val);
     if (!allButtonsSet()) return;
-    show({!val, !val, !val, !val});
+    show(val ? MovementButtons{false, false, false, false} : layoutOnLeaving());
     if (iswonder) {
         setShown(Jump, val);
         setShown(WebShoot, val);
     }
+}
+
+// Leaving combat mode shows the buttons the hero's situation calls for at once. Showing all four
+// and leaving the rest to the next layout pass made the ones it hides flash on; when combat mode
+// ends after this frame's layout (an area switched off by a script), they stayed on for a whole
+// frame. The tutorial lays out its own buttons, so it gets all four as before.
+MovementButtons ZazavoUIManager::layoutOnLeaving() const {
+    if (tutorialRunning()) return {};
+    return layoutFor(situation());
 }
 
 MovementButtons ZazavoUIManager::shown() const {

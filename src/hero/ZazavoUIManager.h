@@ -69,6 +69,7 @@ public:
 private:
     HeroSituation situation() const;
     MovementButtons shown() const;
+    MovementButtons layoutOnLeaving() const;
     void show(const MovementButtons& buttons);
     bool allButtonsSet() const;
 };

@@ -22,6 +22,7 @@ constexpr int kRatePromptEvery = 3;
 SKY_METHODS(GameManager) {
     m.add("StartGame", &GameManager::StartGame);
     m.add("HideObjective", &GameManager::HideObjective);
+    m.add("ShowObjective", &GameManager::ShowObjective);
     m.add("SetObjectiveString", &GameManager::SetObjectiveString);
     m.add("Pause", &GameManager::Pause);
     m.add("Resume", &GameManager::Resume);
@@ -71,7 +72,7 @@ void GameManager::start() {
     ClearCanvas();
     GameConstants::isGameOver = false;
     GameConstants::isGameStarted = false;
-    if (ObjectiveDLG) {
+    if (ObjectiveDLG && ShowObjectiveOnStart) {
         sky::clock().setTimeScale(0);
         Show(ObjectiveDLG, true);
     }
@@ -102,12 +103,20 @@ void GameManager::StartGame() {
     ClickSound();
     Show(MiniMap, true);
     GameConstants::isGameStarted = true;
+    *played_ = true;
     PlayGameSound();
     Show(ObjectiveDLG, false);
     ShowControlls();
 }
 
 void GameManager::HideObjective() { Show(ObjectiveDLG, false); }
+
+void GameManager::ShowObjective() {
+    if (!ObjectiveDLG || *played_) return;
+    HideControlls();
+    sky::clock().setTimeScale(0);
+    Show(ObjectiveDLG, true);
+}
 
 void GameManager::SetObjectiveString(std::string obj) {
     sky::UiText* text = ObjectiveText.get();

@@ -55,9 +55,16 @@ public:
     // Raised after a revive, so the level can give back what the failure took (a countdown that
     // ran out starts again).
     sky::SceneEvent ReviveCallBack;
+    // Whether the scene start shows the objective dialog. A scene whose level opens with a cut
+    // scene clears it and binds the cut scene's over-event to ShowObjective instead, so the shots
+    // play in running time and the dialog follows them.
+    bool ShowObjectiveOnStart = true;
 
     void StartGame();
     void HideObjective();
+    // Freezes play behind the objective dialog (with the controls hidden), as the scene start does.
+    // Ignored once play has started: a late cut-scene end must not freeze a running level.
+    void ShowObjective();
     void SetObjectiveString(std::string obj);
     void Pause();
     void Resume();
@@ -104,6 +111,8 @@ private:
     static void Show(const sky::Ref<sky::Entity>& e, bool on);
 
     sky::Fresh<bool> reviveOffer_;
+    // This scene's START was pressed (the game-wide flag may still hold the last scene's).
+    sky::Fresh<bool> played_;
     sky::Fresh<sky::RoutineHandle> offerRoutine_;
     sky::Fresh<sky::RoutineHandle> typingRoutine_;
     sky::Fresh<sky::RoutineHandle> fadeRoutine_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "frontend/CutSceneManager.h"
 #include "level/Navigator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -19,6 +20,7 @@ SKY_METHODS(Level) {
     m.add("OnDeath", &Level::OnDeath);
     m.add("OnTimeUp", &Level::OnTimeUp);
     m.add("OnRevive", &Level::OnRevive);
+    m.add("skipCutscene", &Level::skipCutscene);
 }
 
 void Level::start() {
@@ -66,6 +68,7 @@ void Level::runCountdown() {
 
 void Level::IncKillCount() {
     ++*currentKills;
+    KillCountCallBack.raise();
     testCompletion(true);
 }
 
@@ -129,4 +132,13 @@ void Level::OnRevive() {
     if (LevelTimerType != TimerType::TimeBased || !*TimeUp) return;
     *currentTime = 0;
     *TimeUp = false;
+}
+
+void Level::skipCutscene() {
+    if (!entity().activeInHierarchy()) return;
+    for (auto& entry : cutsceneList) {
+        sky::Entity* scene = entry.get();
+        if (!scene || !scene->activeSelf()) continue;
+        if (auto* manager = scene->getComponent<CutSceneManager>()) manager->FinishCutScene();
+    }
 }

@@ -47,6 +47,8 @@ public:
     // Raised when the countdown runs out (once per run; a revive starts another), so the scene can
     // decide that time-out fails the level (the level itself only stops the countdown).
     sky::SceneEvent LevelTimeUpCallBack;
+    // Raised with every kill counted, so HUD lines can follow the count.
+    sky::SceneEvent KillCountCallBack;
 
     void IncKillCount();
     void IncArrestCount();
@@ -61,6 +63,8 @@ public:
     // The hero was revived. A countdown that ran out starts again from LevelTime: a revive bought
     // for a time-out must give time back, or the level could be won with no limit left.
     void OnRevive();
+    // The skip button: finishes every active cut scene of cutsceneList while the level is active.
+    void skipCutscene();
 
     void start() override;
     void update() override;

@@ -20,6 +20,10 @@ void debug(std::string_view message) {
     spdlog::info("{}", message);
     toTrace("", message);
 }
+void detail(std::string_view message) {
+    spdlog::debug("{}", message);
+    toTrace("", message);
+}
 void info(std::string_view message) { spdlog::info("{}", message); }
 void warn(std::string_view message) {
     spdlog::warn("{}", message);

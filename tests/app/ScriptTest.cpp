@@ -41,6 +41,7 @@ public:
     Cmd& name(std::string value) { return set(command_.name, std::move(value)); }
     Cmd& target(std::string value) { return set(command_.target, std::move(value)); }
     Cmd& axis(float value) { return set(command_.axisValue, value); }
+    Cmd& lookY(float value) { return set(command_.lookY, value); }
     Cmd& hold(float value) { return set(command_.holdSeconds, std::optional<float>(value)); }
     Cmd& direction(SwipeDirection value) { return set(command_.direction, value); }
     Cmd& argument(std::string raw, std::variant<int, float, std::string> value)
@@ -77,6 +78,8 @@ TEST(ScriptParser, ParsesEachGoodLine)
         {"axis Vertical -1", Cmd(K::Axis).name("Vertical").axis(-1.0f)},
         {R"(axis "Mouse X" 1 for 0.5)", Cmd(K::Axis).name("Mouse X").axis(1.0f).hold(0.5f)},
         {"axis Horizontal 0 for 2s", Cmd(K::Axis).name("Horizontal").hold(2.0f)},
+        {"look 12.5 -0.25", Cmd(K::Look).axis(12.5f).lookY(-0.25f)},
+        {"look -1000 1000", Cmd(K::Look).axis(-1000.0f).lookY(1000.0f)},
         {"press Jump", Cmd(K::Press).name("Jump")},
         {"release Jump", Cmd(K::Release).name("Jump")},
         {"tap Action", Cmd(K::Tap).name("Action")},
@@ -144,6 +147,10 @@ TEST(ScriptParser, RejectsEachBadLineWithAClearMessage)
         {"axis Horizontal 0.5 for", 1, R"(a number of seconds after "for")"},
         {"axis Horizontal 0.5 for -1", 1, "must not be negative"},
         {"axis Horizontal 0.5 during 2", 1, R"(extra argument "during")"},
+        {"look 3", 1, R"("look" needs a vertical amount between -1000 and 1000)"},
+        {"look 1000.5 0", 1, R"(a horizontal amount between -1000 and 1000, got "1000.5")"},
+        {"look 0 left", 1, R"(got "left")"},
+        {"look 1 2 3", 1, R"(extra argument "3")"},
         {"press", 1, R"("press" needs a button name)"},
         {"press A B", 1, R"("press" has an extra argument "B")"},
         {R"(press "")", 1, "empty name"},

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ bool haveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") 
 
 Picture render(const std::filesystem::path& dir) {
     const auto png = dir / "card.png";
+    // A returning player, past the level's play-once opening cut scene.
+    std::ofstream(dir / "prefs.json") << R"({"values": {"Cutscene": {"int": 1}}, "version": 1})";
     std::stringstream cmd;
     cmd << "xvfb-run -a -s \"-screen 0 " << kWidth << "x" << kHeight << "x24\" \"" << SKYLINE_BINARY
         << "\" --scene GamePlay --level 0 --seed 1 --prefs \"" << (dir / "prefs.json").string() << "\" --script \""

@@ -161,6 +161,11 @@ TEST(CommandLine, FilesThatWouldBeDamagedAreRefused) {
         {{"--script", script, "--trace", script}, "--trace would overwrite the --script file"},
         {{"--prefs", prefs, "--trace", link}, "--trace would overwrite the --prefs file"},
         {{"--prefs", prefs, "--trace", (dir.path / "." / "p.json").string()}, "--trace would overwrite the --prefs file"},
+        {{"--record", ""}, "--record: a file name is expected, got an empty one"},
+        {{"--script", script, "--record", script}, "--record would overwrite the --script file"},
+        {{"--prefs", prefs, "--record", link}, "--record would overwrite the --prefs file"},
+        {{"--trace", (dir.path / "t.jsonl").string(), "--record", (dir.path / "t.jsonl").string()},
+         "--record would overwrite the --trace file"},
     };
     for (const Case& c : cases) {
         const Outcome o = run([&] {
@@ -247,8 +252,10 @@ TEST(CommandLine, ExitCodesOfHeadlessRuns) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "run" + std::to_string(n++);
-        const Outcome o = run({"--headless", "--scene", c.scene, "--prefs", (dir.path / (name + ".json")).string(),
-                               "--script", dir.write(name + ".script", c.script)});
+        // A returning player, past the level's play-once opening cut scene.
+        const std::string prefs = c.scene == "GamePlay" ? dir.write(name + ".json", R"({"values": {"Cutscene": {"int": 1}}, "version": 1})")
+                                                        : (dir.path / (name + ".json")).string();
+        const Outcome o = run({"--headless", "--scene", c.scene, "--prefs", prefs, "--script", dir.write(name + ".script", c.script)});
         EXPECT_EQ(o.code, c.code) << c.script << o.output;
         EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
     }

@@ -7,11 +7,18 @@
 #include "content/BruteAnimator.h"
 #include "content/BrutePrefab.h"
 #include "content/ZombiePrefab.h"
+#include "content/ZombieSounds.h"
 #include "enemies/Enemy.h"
 #include "enemies/SlowZombieBehaviour.h"
 #include "enemies/VadoJumpAttack.h"
 #include "platform/character/BrawlerAi.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/character/HealthPool.h"
+
+#include <cmath>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -81,6 +88,108 @@ TEST_F(SpecialPrefabTest, AZombieWalksUpBitesAndFallsToThreeBlows) {
     const float after = heroCtl->currentHealth;
     seconds(2);
     EXPECT_EQ(heroCtl->currentHealth, after) << "a dead zombie bites no more";
+}
+
+// What the zombie's source sounds this frame, by clip name: looping or not, and each voice once.
+struct Heard {
+    bool groanLoops = false;
+    std::set<uint64_t> bites, deaths;
+    void listen(const SoundSource& source) {
+        groanLoops = false;
+        for (const Voice& v : source.voices()) {
+            const std::string& name = v.clip->name();
+            if (name == "ZombieGroan" && v.loop) groanLoops = true;
+            if (name == "ZombieBite") bites.insert(v.id);
+            if (name == "ZombieDeath") deaths.insert(v.id);
+        }
+    }
+};
+
+TEST_F(SpecialPrefabTest, AZombieGroansFromWakingSnapsAtEachBiteAndCriesOutOnceAtDeath) {
+    kit::HeroController* heroCtl = nullptr;
+    SlowZombieBehaviour* zombie = nullptr;
+    load([&](Scene& s) {
+        ground(s);
+        heroCtl = &hero(s);
+        heroCtl->maxHealth = heroCtl->currentHealth = 1000;
+        zombie = content::buildZombie(s, "Zombie", {0, 0, 8}).getComponent<SlowZombieBehaviour>();
+    });
+    const SoundSource& voice = *zombie->entity().getComponent<SoundSource>();
+    Heard heard;
+    frames(1);
+    heard.listen(voice);
+    EXPECT_TRUE(heard.groanLoops) << "it groans as soon as it wakes and hunts";
+    EXPECT_TRUE(heard.bites.empty());
+
+    // Every bite that lands is heard, and nothing is heard as a bite that did not land.
+    int bitesLanded = 0;
+    float health = heroCtl->currentHealth;
+    for (int i = 0; i < 60 * 6; ++i) {
+        frames(1);
+        heard.listen(voice);
+        if (heroCtl->currentHealth < health) ++bitesLanded;
+        health = heroCtl->currentHealth;
+        EXPECT_TRUE(heard.groanLoops) << "the groan goes on while it lives";
+        if (!heard.groanLoops) break;
+    }
+    ASSERT_GE(bitesLanded, 2);
+    EXPECT_EQ(static_cast<int>(heard.bites.size()), bitesLanded);
+
+    auto* intake = zombie->entity().getComponent<kit::HealthPool>();
+    for (int blow = 0; blow < 3; ++blow) {
+        intake->takeDamage(kit::DamageRecord(15));
+        frames(1);
+    }
+    ASSERT_TRUE(*zombie->isDead);
+    heard.listen(voice);
+    EXPECT_FALSE(heard.groanLoops) << "the groan ends with it";
+    EXPECT_EQ(heard.deaths.size(), 1u);
+    const size_t bites = heard.bites.size();
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        heard.listen(voice);
+    }
+    EXPECT_EQ(heard.deaths.size(), 1u) << "one cry";
+    EXPECT_EQ(heard.bites.size(), bites);
+    EXPECT_FALSE(heard.groanLoops);
+}
+
+TEST(ZombieSounds, EachClipCarriesItsOwnSoundWithinRangeAndTheGroanBreathesBeforeItLoops) {
+    struct Case {
+        std::shared_ptr<const SoundClip> clip;
+        const char* name;
+        float minSeconds, maxSeconds;
+    };
+    const Case cases[] = {
+        {content::zombieGroan(), "ZombieGroan", 2, 3},
+        {content::zombieBite(), "ZombieBite", 0.15f, 0.5f},
+        {content::zombieDeath(), "ZombieDeath", 1, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.clip);
+        EXPECT_EQ(c.clip->name(), c.name);
+        EXPECT_EQ(c.clip->channels, 1);
+        ASSERT_FALSE(c.clip->samples.empty()) << "the window plays these samples, not a stand-in";
+        EXPECT_NEAR(c.clip->length(), static_cast<float>(c.clip->samples.size()) / c.clip->sampleRate, 1e-3f);
+        EXPECT_GE(c.clip->length(), c.minSeconds);
+        EXPECT_LE(c.clip->length(), c.maxSeconds);
+        float peak = 0;
+        double energy = 0;
+        for (float v : c.clip->samples) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::abs(v));
+            energy += static_cast<double>(v) * v;
+        }
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_GT(peak, 0.3f) << "audible";
+        EXPECT_GT(energy / static_cast<double>(c.clip->samples.size()), 1e-3);
+    }
+    // The last half second of the groan is quiet, so the loop is a groan now and then.
+    const auto& g = content::zombieGroan()->samples;
+    const size_t tail = static_cast<size_t>(0.5f * content::zombieGroan()->sampleRate);
+    for (size_t i = g.size() - tail; i < g.size(); ++i) ASSERT_EQ(g[i], 0.0f);
+    EXPECT_EQ(content::zombieGroan(), content::zombieGroan()) << "built once";
 }
 
 } // namespace

@@ -31,6 +31,8 @@ public:
         ExternalLink::setLauncher([](const std::vector<std::string>&) { return true; });
         engine().resetAll();
         content::registerScenes();
+        // Past the play-once opening: the level starts at its objective dialog.
+        engine().prefs().setInt("Cutscene", 1);
         GameConstants::LEVELNO = 0;
         engine().loadScene("GamePlay");
         skytest::runFrames(1);

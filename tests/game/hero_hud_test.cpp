@@ -6,9 +6,12 @@
 // sticks released; in a special arena jump and web stay and the camera stays free while aiming;
 // with any of Combat2, Climb, WebShoot, Swing, Jump unset combat mode changes only the camera,
 // the flag and Combat1; the steady layout writes no show or hide; the per-frame layout leaves the
-// climb's and swing's camera lock alone; during the tutorial the HUD is left as it is.
+// climb's and swing's camera lock alone; during the tutorial the HUD is left as it is; leaving
+// combat mode writes each button once, straight to the layout, even when it comes after the
+// frame's layout pass; an area the hero is not in, switched off, leaves his fight's HUD alone.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +23,7 @@
 #include "hero/vClimbManager.h"
 #include "hero/vWebShooter.h"
 #include "level/Navigator.h"
+#include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
 #include "platform/character/HeroCombatInput.h"
@@ -256,6 +260,85 @@ TEST_F(HudTest, WithAnyButtonUnsetCombatModeTouchesOnlyCameraFlagAndCombat1) {
     EXPECT_TRUE(ui->Combat1->activeSelf());
     EXPECT_TRUE(cam->lockCamera);
     EXPECT_EQ(shown(), before);
+}
+
+// Leaving combat mode writes each movement button once, straight to the layout of the hero's
+// situation: none flashes on to be hidden again by the next layout pass.
+TEST_F(HudTest, LeavingCombatModeShowsTheLayoutAtOnce) {
+    struct Case {
+        int level;
+        B expected;
+    };
+    const Case cases[] = {{0, {false, false, true, true}}, {1, {false, true, true, true}}, {2, {false, true, true, true}},
+                          {4, {false, true, true, true}}, {7, {true, true, true, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameConstants::LEVELNO = c.level;
+        moveHeroTo(10);
+        ASSERT_TRUE(ui->Combat_Mode);
+        sky::engine().trace.openInMemory();
+        hero->transform().setPosition({0, 0, -10});
+        for (int frame = 0; frame < 3 && ui->Combat_Mode; ++frame) skytest::runFrames(1);
+        ASSERT_FALSE(ui->Combat_Mode);
+        EXPECT_EQ(shown(), c.expected);
+        std::map<std::string, int> writes;
+        for (const std::string& line : sky::engine().trace.memoryLines()) {
+            auto j = nlohmann::json::parse(line);
+            if (j["type"] == "show" || j["type"] == "hide") ++writes[j["object"].get<std::string>()];
+        }
+        for (const auto& [object, n] : writes) EXPECT_EQ(n, 1) << object << " written " << n << " times";
+        skytest::runFrames(2);
+        EXPECT_EQ(shown(), c.expected);
+    }
+}
+
+// Switches a combat area off in its update, which runs after the HUD's layout pass: what the frame
+// ends with is what the window draws.
+class AreaSwitch final : public sky::Behaviour {
+    SKY_COMPONENT(AreaSwitch, sky::Behaviour)
+public:
+    sky::Ref<sky::Entity> area;
+    bool now = false;
+    void update() override {
+        if (now && area) area->setActive(false);
+        now = false;
+    }
+};
+SKY_METHODS(AreaSwitch) {}
+
+TEST_F(HudTest, AnAreaSwitchedOffAfterTheLayoutPassEndsTheFrameWithTheLayout) {
+    GameConstants::LEVELNO = 0;
+    moveHeroTo(10);
+    ASSERT_TRUE(ui->Combat_Mode);
+    auto& late = sky::engine().scene()->createEntity("Late").addComponent<AreaSwitch>();
+    late.area = &area->entity();
+    skytest::runFrames(1);
+    late.now = true;
+    skytest::runFrames(1);
+    EXPECT_FALSE(ui->Combat_Mode);
+    EXPECT_EQ(shown(), (B{false, false, true, true})) << "no climb or web button on this level, not even for a frame";
+}
+
+// A fight's area switched off (its fight won) while the hero stands in another fight's area: his
+// HUD stays in combat mode, not a frame of movement buttons until the other area's next step.
+TEST_F(HudTest, SwitchingOffAnAreaTheHeroIsNotInLeavesHisFightAlone) {
+    GameConstants::LEVELNO = 1;
+    sky::Entity& other = sky::engine().scene()->createEntity("OtherFight");
+    other.transform().setPosition({30, 1, 0});
+    other.addComponent<sky::BoxCollider>(sky::Vec3(6, 4, 6)).setTrigger(true);
+    other.addComponent<CombatArea>();
+    moveHeroTo(10);
+    ASSERT_TRUE(ui->Combat_Mode);
+    auto& late = sky::engine().scene()->createEntity("Late").addComponent<AreaSwitch>();
+    late.area = &other;
+    late.now = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        skytest::runFrames(1);
+        EXPECT_TRUE(ui->Combat_Mode) << frame;
+        EXPECT_TRUE(ui->Combat1->activeSelf()) << frame;
+        EXPECT_EQ(shown(), (B{false, false, false, false})) << frame;
+        EXPECT_FALSE(navigator->enabled()) << frame;
+    }
 }
 
 TEST_F(HudTest, SwitchingTheAreaOffLeavesCombatModeExceptDuringTheTutorial) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
+#include "enemies/EnemyAIController.h"
 #include "enemies/EnemySpawner.h"
 #include "enemies/HumanAI.h"
 #include "level/GameManager.h"
@@ -74,9 +75,20 @@ TEST_F(LevelEnemiesTest, PlacedGunmenAndTheBossCountKillsAndTheArrestOnTheDocks)
     skytest::runFrames(1);
     EXPECT_EQ(*docks.currentKills, 1);
     EXPECT_FALSE(GameConstants::isGameOver);
+    // The first kill let the runner out; the second is not yet the mission.
+    Entity* runner = nullptr;
+    for (EnemyAIController* ai : engine().scene()->findObjectsOfType<EnemyAIController>())
+        if (ai->entity().name == "Runner" && !ai->entity().isTemplate()) runner = &ai->entity();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_TRUE(runner->getComponent<EnemyAIController>()->isRunner);
     human("GameLevels/Level3/Gunman3").ApplyDamage(20);
     skytest::runFrames(1);
     EXPECT_EQ(*docks.currentKills, 2);
+    EXPECT_FALSE(GameConstants::isGameOver);
+    // The runner beaten is the third.
+    runner->getComponent<EnemyAIController>()->die();
+    skytest::runFrames(1);
+    EXPECT_EQ(*docks.currentKills, 3);
     EXPECT_TRUE(GameConstants::isGameOver);
 }
 

@@ -112,7 +112,7 @@ TEST_F(SwingStatesTest, OneSwingRisesDipsUnderTheAnchorRisesAgainAndEndsInAFall)
     swing->SwingButtonDown();
     float highestBeforeArc = 0, lowestInArc = 1e9f, highestAfter = 0;
     bool webShown = false;
-    for (int i = 0; i < 600 && !anim->isInState("SwingLand"); ++i) {
+    for (int i = 0; i < 600 && !anim->isInState("WebLanding"); ++i) {
         skytest::runFrames(1);
         webShown = webShown || web->line->enabled();
         const float y = at().y;

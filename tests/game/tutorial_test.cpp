@@ -202,7 +202,7 @@ TEST_F(TutorialTest, AnActionBeforeTheMessageLeavesNoFreezeBehind) {
     EXPECT_EQ(current(), 1);
 }
 
-TEST_F(TutorialTest, MeasuredActionsNeedBothAxesForTheirTimeAndReportOnce) {
+TEST_F(TutorialTest, MeasuredActionsLastTheirTimeTheDragOnBothAxesAndReportOnce) {
     struct Case {
         const char* what;
         const char* x;
@@ -217,7 +217,10 @@ TEST_F(TutorialTest, MeasuredActionsNeedBothAxesForTheirTimeAndReportOnce) {
         {"diagonal drag 1.9 s", "Mouse X", 0.4f, "Mouse Y", 0.2f, 1.9, false},
         {"horizontal drag 4 s", "Mouse X", 0.4f, "Mouse Y", 0, 4, false},
         {"diagonal stick 1.1 s", "Horizontal", -0.5f, "Vertical", -0.8f, 1.1, true},
-        {"straight stick 3 s", "Horizontal", 0, "Vertical", 1, 3, false},
+        // A movement key or a gamepad stick past its dead zone pushes exactly straight.
+        {"straight stick 1.1 s", "Horizontal", 0, "Vertical", 1, 1.1, true},
+        {"sideways stick 1.1 s", "Horizontal", -1, "Vertical", 0, 1.1, true},
+        {"straight stick 0.9 s", "Horizontal", 0, "Vertical", 1, 0.9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -237,6 +237,44 @@ TEST_F(NavigationTest, MeshComesFromStaticWalkableCollidersAndRebuildsOnRequest)
     EXPECT_GT(path[1].z, 8) << "round the open end";
 }
 
+// A building 8 m high (6 m square, turned) on the street: the ground it walls in has head room up to its roof, yet no
+// one can get there. Nothing inside it is floor: agents placed in it are put on the street outside
+// (or nowhere), never on the ground inside.
+TEST_F(NavigationTest, NothingInsideABuildingIsFloor) {
+    NavAgent *inside = nullptr, *atTheWall = nullptr;
+    Scene& s = load([&](Scene& sc) {
+        Entity& building = sc.createEntity("Building");
+        building.transform().setPosition({-12, 4, -12});
+        building.transform().setRotation(math::fromEuler({0, 30, 0}));
+        building.addComponent<BoxCollider>(Vec3(6, 8, 6));
+        inside = &agent(sc, {-12, 0, -12}, "Inside");
+        atTheWall = &agent(sc, {-12, 0, -12 + 2.7f}, "AtTheWall");
+    });
+    Navigation& nav = s.system<Navigation>();
+    ASSERT_TRUE(nav.hasMesh());
+    const Quat turn = math::fromEuler({0, 30, 0});
+    auto inBuilding = [&](const Vec3& p) {
+        const Vec3 local = glm::inverse(turn) * (p - Vec3(-12, 0, -12));
+        return std::abs(local.x) < 3 && std::abs(local.z) < 3 && p.y < 7.5f;
+    };
+    for (const Vec3& p : nav.debugGeometry().triangles) {
+        EXPECT_FALSE(inBuilding(p)) << "mesh inside the building at " << p.x << " " << p.y << " " << p.z;
+        if (inBuilding(p)) break;
+    }
+    EXPECT_FALSE(nav.samplePosition({-12, 0, -12}, 2.0f));
+    frames(2);
+    for (NavAgent* a : {inside, atTheWall}) {
+        SCOPED_TRACE(a->entity().name);
+        if (a == atTheWall) ASSERT_TRUE(a->isOnNavMesh());
+        if (a->isOnNavMesh()) EXPECT_FALSE(inBuilding(a->nextPosition())) << "put outside, not inside";
+    }
+    EXPECT_TRUE(nav.samplePosition({-12, 8, -12}, 0.5f)) << "the roof is still a roof";
+    bool complete = false;
+    const auto path = nav.findPath({-4, 0, -12}, {-18.5f, 0, -12}, &complete);
+    EXPECT_TRUE(complete) << "round the building";
+    for (const Vec3& p : path) EXPECT_FALSE(inBuilding(p));
+}
+
 TEST_F(NavigationTest, CrowdGrowsPastItsCapacity) {
     std::vector<NavAgent*> agents;
     Scene& s = load();

@@ -105,6 +105,16 @@ TEST_F(NavigationCache, TheKeyFollowsGeometryAndBakeSettings) {
     search.searchExtents = {5, 5, 5};
     search.crowdCapacity = 7;
     EXPECT_EQ(NavMeshCache::key(level(), search), base) << "settings the bake does not read leave the key alone";
+
+    // The same triangles as loose faces: nothing solid behind them, so another bake.
+    const NavGeometry boxes = level();
+    NavGeometry faces;
+    const auto& v = boxes.vertices();
+    const auto& t = boxes.triangles();
+    auto at = [&](int i) { return Vec3(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]); };
+    for (size_t i = 0; i + 2 < t.size(); i += 3) faces.addTriangle(at(t[i]), at(t[i + 1]), at(t[i + 2]));
+    ASSERT_EQ(faces.vertices(), boxes.vertices());
+    EXPECT_NE(NavMeshCache::key(faces, s), base) << "the solid boxes are bake input too";
 }
 
 TEST_F(NavigationCache, DamagedOrForeignFilesAreRebakedAndReplaced) {

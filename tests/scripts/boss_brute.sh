@@ -10,10 +10,10 @@ sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 t = Trace(sys.argv[2])
 hit = t.at("health", object="GameLevels/Level5/Fighter", value=25.0)
-shown = t.at("show", hit, object="GameLevels/Level5/Brute")
+shown = t.at("show", hit, object="Brute")
 assert t[shown]["frame"] - t[hit]["frame"] <= 1
 t.at("log", hit, message="Fighter turned into Brute")
-locks = t.where("log", message="Lock-on: GameLevels/Level5/Brute")
+locks = t.where("log", message="Lock-on: Brute")
 assert len(locks) == 1 and locks[0] > shown, f"the lock-on takes the brute and keeps it: {locks}"
 assert not t.between("health", hit + 1, len(t), object="GameLevels/Level5/Fighter"), "the fighter is gone"
 print("fighter turned into the brute, locked on")

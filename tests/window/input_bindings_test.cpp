@@ -12,6 +12,9 @@
 
 #include "app/gl/DeviceInput.h"
 #include "app/gl/InputBindings.h"
+#include "frontend/TUTManager.h"
+#include "hero/ZazavoUIManager.h"
+#include "hero/vClimbManager.h"
 #include "platform/Engine.h"
 #include "platform/render/ScreenMetrics.h"
 #include "platform/ui/UiBuilder.h"
@@ -108,6 +111,8 @@ TEST(InputBindingsTable, EveryDocumentedInputHasItsDefault) {
         {"s", K::Axis, "Vertical", -1, ""},          {"down", K::Axis, "Vertical", -1, ""},
         {"a", K::Axis, "Horizontal", -1, ""},        {"left", K::Axis, "Horizontal", -1, ""},
         {"d", K::Axis, "Horizontal", 1, ""},         {"right", K::Axis, "Horizontal", 1, ""},
+        {"z", K::Axis, "Mouse X", -1, ""},           {"x", K::Axis, "Mouse X", 1, ""},
+        {"y", K::Axis, "Mouse Y", 1, ""},            {"h", K::Axis, "Mouse Y", -1, ""},
         {"space", K::Control, "Jump", 1, "Jump"},    {"j", K::Control, "ActionButton", 1, "Attack"},
         {"u", K::Control, "Attack1", 1, ""},         {"i", K::Control, "Attack2", 1, ""},
         {"k", K::Control, "Combat2", 1, "HeavyAttack"}, {"l", K::Control, "WebShoot", 1, "WebShoot"},
@@ -200,6 +205,88 @@ TEST_F(DeviceInputTest, HeldKeysSumAndMovementStaysWithinOne) {
     send({keyEvent(SDLK_d, true), keyEvent(SDLK_w, false)});
     EXPECT_FLOAT_EQ(vi().axis("Vertical"), -1.0f);
     EXPECT_FLOAT_EQ(vi().axis("Horizontal"), 1.0f);
+}
+
+TEST_F(DeviceInputTest, CameraKeysTurnAtTheRightSticksSpeedEachFrame) {
+    struct Case {
+        std::vector<SDL_Keycode> keys;
+        float x, y;   // deflection
+    };
+    const Case cases[] = {
+        {{SDLK_z}, -1, 0}, {{SDLK_x}, 1, 0}, {{SDLK_y}, 0, 1}, {{SDLK_h}, 0, -1},
+        {{SDLK_x, SDLK_y}, 1, 1}, {{SDLK_z, SDLK_x}, 0, 0},
+    };
+    const float perFrame = device.stickCameraSpeed * kDt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.keys[0]));
+        for (SDL_Keycode k : c.keys) device.queue(keyEvent(k, true));
+        send({});
+        EXPECT_NEAR(vi().axis("Mouse X"), c.x * perFrame, 1e-4f);
+        EXPECT_NEAR(vi().axis("Mouse Y"), c.y * perFrame, 1e-4f);
+        send({});
+        EXPECT_NEAR(vi().axis("Mouse X"), c.x * perFrame, 1e-4f) << "a frame's turn, not a sum over frames";
+        device.apply(1.0f, kWidth, kHeight, kDt * 2);
+        EXPECT_NEAR(vi().axis("Mouse X"), c.x * perFrame * 2, 1e-4f) << "a longer frame turns further";
+        for (SDL_Keycode k : c.keys) device.queue(keyEvent(k, false));
+        send({});
+        EXPECT_FLOAT_EQ(vi().axis("Mouse X"), 0.0f);
+        EXPECT_FLOAT_EQ(vi().axis("Mouse Y"), 0.0f);
+        EXPECT_FLOAT_EQ(vi().axis("Horizontal"), 0.0f) << "camera keys do not move the hero";
+    }
+}
+
+// The tutorial's measured actions read the same axes as the touch area and the sticks, so the
+// keyboard alone completes them.
+class DeviceInputTutorialTest : public DeviceInputTest {
+protected:
+    void SetUp() override {
+        ScreenMetrics::reset();
+        skytest::loadScene([this](Scene& s) {
+            Entity& canvas = UiBuilder::canvas(s, "Tutorial");
+            auto& tut = canvas.addComponent<TUTManager>();
+            manager = &tut;
+            for (const char* step : {"Look", "Walk"}) {
+                TutElement e;
+                e.UIElement = &s.createEntity(step);
+                e.AutoContinue = true;
+                tut.UIElements.push_back(std::move(e));
+            }
+        });
+        engine().pollInput = [this] { device.apply(1.0f, kWidth, kHeight, kDt); };
+        manager->StartTUT();
+    }
+    void TearDown() override {
+        engine().pollInput = nullptr;
+        DeviceInputTest::TearDown();
+        ZazavoUIManager::tutorialActive = nullptr;
+        vClimbManager::tutorialAutoContinue = nullptr;
+    }
+    void hold(std::initializer_list<SDL_Keycode> keys, double seconds) {
+        for (SDL_Keycode k : keys) device.queue(keyEvent(k, true));
+        skytest::runSeconds(seconds);
+        for (SDL_Keycode k : keys) device.queue(keyEvent(k, false));
+        skytest::runFrames(2);
+    }
+    int current() const {
+        TUTManager* tut = manager;
+        for (size_t i = 0; i < tut->UIElements.size(); ++i)
+            if (tut->CurrentElement() == &tut->UIElements[i]) return static_cast<int>(i);
+        return -1;
+    }
+
+    TUTManager* manager = nullptr;
+};
+
+TEST_F(DeviceInputTutorialTest, CameraKeysLookRoundAndOneMovementKeyWalks) {
+    hold({SDLK_x}, 3);
+    EXPECT_TRUE(*manager->waiting) << "a turn alone is no look round";
+    EXPECT_FALSE(*manager->TouchDone);
+    hold({SDLK_x, SDLK_y}, 2.2);
+    EXPECT_TRUE(*manager->TouchDone);
+    EXPECT_EQ(current(), 1);
+    hold({SDLK_w}, 1.2);
+    EXPECT_TRUE(*manager->JoyStickDone) << "W alone pushes the stick";
+    EXPECT_FALSE(*manager->TUTActive) << "both steps done";
 }
 
 TEST_F(DeviceInputTest, AnIdleDeviceLeavesAxesToTheOnScreenStick) {

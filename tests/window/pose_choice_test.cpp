@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/gl/ProceduralPose.h"
+#include "content/HeroAnimator.h"
+#include "platform/animation/AnimatorController.h"
 
 namespace sky::app {
 namespace {
@@ -90,6 +92,30 @@ TEST(PoseChoice, StateNamesOfTheGameAndTheDocumentedWordsPickTheirAction) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(pose::name(pose::classify(c.state)), std::string(pose::name(c.action))) << '"' << c.state << '"';
+}
+
+// Each way the hero's animator leaves a fall on touching the ground (a jump's fall, the fall after
+// a swing or after a swing stopped at a wall) must be drawn as a landing, not as the swing or fall
+// its name might also contain.
+TEST(PoseChoice, EveryFallOfTheHeroTouchesDownInALandingPose) {
+    const auto hero = content::heroAnimator();
+    const int grounded = hero->parameterIndex("IsGrounded");
+    std::vector<std::string> falls;
+    for (int i = 0; i < hero->stateCount(); ++i) {
+        if (pose::classify(hero->state(i).name) != Action::Fall) continue;
+        falls.push_back(hero->state(i).name);
+        for (const auto& t : hero->transitionsFrom(i)) {
+            if (t.source->fromAnyState) continue;
+            const bool onTouchDown = std::any_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) {
+                return c.parameter == grounded && c.mode == ConditionMode::True;
+            });
+            if (!onTouchDown) continue;
+            const std::string& to = hero->state(t.target).name;
+            EXPECT_EQ(pose::name(pose::classify(to)), std::string(pose::name(Action::Land))) << hero->state(i).name << " -> " << to;
+        }
+    }
+    for (const char* fall : {"Fall", "SwingFall", "SwingDropOff"})
+        EXPECT_NE(std::find(falls.begin(), falls.end(), fall), falls.end()) << fall << " is drawn falling";
 }
 
 TEST(PoseChoice, TheSideComesFromLeftRightOrTheLastNumber) {

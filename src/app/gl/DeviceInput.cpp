@@ -8,8 +8,12 @@
 #include "platform/Engine.h"
 #include "platform/Entity.h"
 #include "platform/Log.h"
+#include "platform/ui/CameraTouchArea.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/VirtualButton.h"
+#include "platform/ui/VirtualStick.h"
 
 namespace sky::app {
 
@@ -39,6 +43,45 @@ Entity* findControl(const std::string& name) {
 bool uiOwnsInput() {
     Scene* s = engine().scene();
     return s && UiSystem::topLayer(*s);
+}
+
+bool cameraAxis(const std::string& name) { return name == "Mouse X" || name == "Mouse Y"; }
+
+template <class T>
+bool has(const Entity& e) {
+    for (auto& c : e.components())
+        if (dynamic_cast<T*>(c.get())) return true;
+    return false;
+}
+
+Entity* parentEntity(const Entity& e) {
+    Transform* p = e.transform().parent();
+    return p ? &p->entity() : nullptr;
+}
+
+// The nearest of the element and its ancestors that has a T (as the pointer dispatcher bubbles).
+template <class T>
+Entity* nearestWith(Entity* from) {
+    for (Entity* e = from; e; e = parentEntity(*e))
+        if (has<T>(*e)) return e;
+    return nullptr;
+}
+
+bool within(const Entity* inner, const Entity& outer) {
+    return inner && (inner == &outer || inner->transform().isChildOf(outer.transform()));
+}
+
+ScriptCommand command(ScriptCommandKind kind, std::string name = {}, std::string target = {}) {
+    ScriptCommand c;
+    c.kind = kind;
+    c.name = std::move(name);
+    c.target = std::move(target);
+    return c;
+}
+
+SwipeDirection directionOf(Vec2 moved) {
+    if (std::abs(moved.x) > std::abs(moved.y)) return moved.x > 0 ? SwipeDirection::Right : SwipeDirection::Left;
+    return moved.y > 0 ? SwipeDirection::Up : SwipeDirection::Down;
 }
 
 float deadZone(Sint16 raw) {
@@ -74,8 +117,117 @@ Vec2 DeviceInput::pixelOf(int x, int y, float ratio, int height) const {
 void DeviceInput::apply(float ratio, int width, int height, float dt) {
     std::vector<SDL_Event> events;
     events.swap(pending_);
+    stillCameraFingers();
+    wroteCamera_ = false;
     for (const SDL_Event& e : events) handle(e, ratio, width, height);
     writeAxes(dt, width);
+    reportAxes();
+}
+
+void DeviceInput::report(ScriptCommand c) const {
+    if (onInput) onInput(c);
+}
+
+// A finger held still on the camera area turns the camera no more. The area itself says so only in
+// its update, after the physics steps have read the last frame's turn: say it from the input phase,
+// so the whole frame sees the same (and a recording's `look` gives the same).
+void DeviceInput::stillCameraFingers() {
+    for (auto& [id, g] : gestures_) {
+        if (g.mode != Gesture::Mode::Camera || !g.target) continue;
+        if (auto* area = g.target->getComponent<CameraTouchArea>()) {
+            engine().input.setAxis(area->xAxis, 0);
+            engine().input.setAxis(area->yAxis, 0);
+        }
+    }
+}
+
+// The axes as the game will read them: a change of a movement axis (stick, keys, pad) is an
+// `axis` line, a turn of the camera this frame a `look`.
+void DeviceInput::reportAxes() {
+    if (!onInput) return;
+    const VirtualInput& in = engine().input;
+    for (const char* name : {"Horizontal", "Vertical"}) {
+        const float v = in.axis(name);
+        auto it = reported_.find(name);
+        if (it != reported_.end() ? it->second == v : v == 0) continue;
+        reported_[name] = v;
+        ScriptCommand c = command(ScriptCommandKind::Axis, name);
+        c.axisValue = v;
+        report(c);
+    }
+    bool cameraHeld = wroteCamera_;
+    for (auto& [id, g] : gestures_) cameraHeld |= g.mode == Gesture::Mode::Camera;
+    const float x = in.axis("Mouse X"), y = in.axis("Mouse Y");
+    if (!cameraHeld || (x == 0 && y == 0)) return;
+    ScriptCommand look = command(ScriptCommandKind::Look);
+    look.axisValue = x;
+    look.lookY = y;
+    report(look);
+}
+
+void DeviceInput::beginGesture(int id, Vec2 pixel) {
+    UiInput* ui = UiInput::current();
+    Entity* hit = ui ? ui->hovered(id) : nullptr;
+    Gesture g;
+    g.start = pixel;
+    if (nearestWith<VirtualStick>(hit)) return;   // its axes are read back each frame
+    if (Entity* area = nearestWith<CameraTouchArea>(hit)) {
+        g.mode = Gesture::Mode::Camera;
+        g.target = Ref<Entity>(area);
+        if (has<VirtualButton>(*area)) {
+            g.button = Ref<Entity>(area);
+            report(command(ScriptCommandKind::Down, area->path()));
+        }
+    } else if (Entity* button = nearestWith<VirtualButton>(hit)) {
+        g.mode = Gesture::Mode::Button;
+        g.target = Ref<Entity>(button);
+        report(command(ScriptCommandKind::Down, button->path()));
+    } else if (Entity* clickable = nearestWith<PointerClickHandler>(hit)) {
+        g.mode = Gesture::Mode::Click;
+        g.target = Ref<Entity>(clickable);
+        g.inDraggable = nearestWith<DragHandler>(hit) != nullptr;
+    } else if (Entity* dragged = nearestWith<DragHandler>(hit)) {
+        g.mode = Gesture::Mode::Drag;
+        g.target = Ref<Entity>(dragged);
+    }
+    gestures_[id] = g;
+}
+
+// Called with the pointer over where it is let go, before the dispatcher hears of it.
+void DeviceInput::endGesture(int id, Vec2 pixel) {
+    auto it = gestures_.find(id);
+    if (it == gestures_.end()) return;
+    const Gesture g = it->second;
+    gestures_.erase(it);
+    Entity* target = g.target.get();
+    UiInput* ui = UiInput::current();
+    Entity* over = ui ? ui->hovered(id) : nullptr;
+    switch (g.mode) {
+    case Gesture::Mode::Camera:
+        if (Entity* b = g.button.get()) report(command(ScriptCommandKind::Up, b->path()));
+        return;
+    case Gesture::Mode::Button:
+        if (target) report(command(ScriptCommandKind::Up, target->path()));
+        return;
+    case Gesture::Mode::Click:
+        // A press that slid off its control is no click.
+        if (target && within(over, *target) &&
+            (!g.inDraggable || glm::length(pixel - g.start) < (ui ? ui->dragThreshold : 10.0f)))
+            report(command(ScriptCommandKind::Click, target->path()));
+        return;
+    case Gesture::Mode::Drag: {
+        if (!target || glm::length(pixel - g.start) < (ui ? ui->dragThreshold : 10.0f)) return;
+        if (Entity* drop = nearestWith<DropHandler>(over); drop && drop != target) {
+            report(command(ScriptCommandKind::Drag, target->path(), drop->path()));
+            return;
+        }
+        ScriptCommand swipe = command(ScriptCommandKind::Swipe, target->path());
+        swipe.direction = directionOf(pixel - g.start);
+        report(swipe);
+        return;
+    }
+    case Gesture::Mode::None: return;
+    }
 }
 
 void DeviceInput::handle(const SDL_Event& e, float ratio, int width, int height) {
@@ -83,6 +235,7 @@ void DeviceInput::handle(const SDL_Event& e, float ratio, int width, int height)
     case SDL_KEYDOWN:
         if (e.key.repeat) return;
         engine().input.pressKey(keyName(e.key.keysym.sym));
+        if (isScriptKeyName(keyName(e.key.keysym.sym))) report(command(ScriptCommandKind::Key, keyName(e.key.keysym.sym)));
         inputDown(keyName(e.key.keysym.sym));
         return;
     case SDL_KEYUP:
@@ -161,7 +314,9 @@ void DeviceInput::triggerMoved(Uint8 axis, Sint16 raw) {
 }
 
 void DeviceInput::holdButton(const std::string& name) {
-    if (buttonHolds_[name]++ == 0) engine().input.pressButton(name);
+    if (buttonHolds_[name]++ > 0) return;
+    engine().input.pressButton(name);
+    report(command(ScriptCommandKind::Press, name));
 }
 
 void DeviceInput::letGoButton(const std::string& name) {
@@ -170,6 +325,7 @@ void DeviceInput::letGoButton(const std::string& name) {
     if (--it->second > 0) return;
     buttonHolds_.erase(it);
     engine().input.releaseButton(name);
+    report(command(ScriptCommandKind::Release, name));
 }
 
 bool DeviceInput::holdControl(Entity& control) {
@@ -181,6 +337,7 @@ bool DeviceInput::holdControl(Entity& control) {
             controlHolds_.erase(&control);
             return false;
         }
+        report(command(ScriptCommandKind::Down, control.path()));
     }
     ++holds;
     return true;
@@ -190,7 +347,9 @@ void DeviceInput::letGoControl(Entity& control) {
     auto it = controlHolds_.find(&control);
     if (it == controlHolds_.end() || --it->second > 0) return;
     controlHolds_.erase(it);
-    if (UiInput* ui = UiInput::current()) ui->release(control);
+    UiInput* ui = UiInput::current();
+    // A press the dispatcher no longer holds (its scene went) has nothing to replay either.
+    if (ui && ui->release(control)) report(command(ScriptCommandKind::Up, control.path()));
 }
 
 void DeviceInput::inputDown(const std::string& input) {
@@ -208,7 +367,10 @@ void DeviceInput::inputDown(const std::string& input) {
             holdButton(b->name);
             h.pressedButton = true;
             break;
-        case InputBinding::Kind::Key: vi.pressKey(b->name); break;
+        case InputBinding::Kind::Key:
+            vi.pressKey(b->name);
+            if (isScriptKeyName(b->name)) report(command(ScriptCommandKind::Key, b->name));
+            break;
         case InputBinding::Kind::Control: {
             Entity* control = findControl(b->name);
             if (control && holdControl(*control)) h.control = Ref<Entity>(control);
@@ -240,6 +402,7 @@ void DeviceInput::pointerDown(int id, Vec2 pixel, int width) {
     UiInput* ui = UiInput::current();
     const bool overUi = ui && ui->overUi(pixel);
     if (ui) ui->pointerDown(id, pixel);
+    beginGesture(id, pixel);
     if (!overUi && pixel.x > static_cast<float>(width) * 0.5f) drags_[id] = Drag{pixel, Vec2(0)};
 }
 
@@ -252,7 +415,14 @@ void DeviceInput::pointerMove(int id, Vec2 pixel) {
 }
 
 void DeviceInput::pointerUp(int id, Vec2 pixel) {
-    if (UiInput* ui = UiInput::current()) ui->pointerUp(id, pixel);
+    if (UiInput* ui = UiInput::current()) {
+        // Over where it is let go first (as the release would move it), so the gesture sees the drop.
+        if (ui->pointerHeld(id)) ui->pointerMove(id, pixel);
+        endGesture(id, pixel);
+        ui->pointerUp(id, pixel);
+    } else {
+        gestures_.erase(id);
+    }
     drags_.erase(id);
 }
 
@@ -261,7 +431,14 @@ void DeviceInput::writeAxis(const std::string& name, float value) {
     // on-screen stick keeps the axis otherwise.
     const float before = written_.count(name) ? written_[name] : 0.0f;
     if (value != 0 || before != 0) engine().input.setAxis(name, value);
+    if (value != 0 && (name == "Mouse X" || name == "Mouse Y")) wroteCamera_ = true;
     written_[name] = value;
+}
+
+// The camera axes carry a frame's turn, so a held camera key adds its share of the stick's
+// speed each frame; a movement axis is held at its value.
+float DeviceInput::axisStep(const InputBinding& b, float dt) const {
+    return cameraAxis(b.name) ? b.value * stickCameraSpeed * dt : b.value;
 }
 
 void DeviceInput::writeAxes(float dt, int width) {
@@ -273,7 +450,7 @@ void DeviceInput::writeAxes(float dt, int width) {
     }
     for (auto& [input, list] : held_)
         for (const Held& h : list)
-            if (h.binding->kind == InputBinding::Kind::Axis) axes[h.binding->name] += h.binding->value;
+            if (h.binding->kind == InputBinding::Kind::Axis) axes[h.binding->name] += axisStep(*h.binding, dt);
     for (SDL_GameController* p : pads_) {
         axes["Horizontal"] += deadZone(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX));
         axes["Vertical"] -= deadZone(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY));
@@ -303,6 +480,10 @@ void DeviceInput::releaseAll() {
     }
     drags_.clear();
     fingers_.clear();
+    for (auto& [id, g] : gestures_)
+        if (Entity* b = g.button ? g.button.get() : (g.mode == Gesture::Mode::Button ? g.target.get() : nullptr))
+            report(command(ScriptCommandKind::Up, b->path()));
+    gestures_.clear();
     buttonHolds_.clear();
     controlHolds_.clear();
     for (auto& [name, v] : written_)

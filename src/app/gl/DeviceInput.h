@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "app/Script.h"
 #include "app/gl/InputBindings.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -38,8 +40,13 @@ public:
     // Camera units per pixel of a right-half drag, per frame; the on-screen camera area uses 0.1
     // per canvas unit.
     float dragSensitivity = 0.1f;
-    // Camera units per second at full right-stick deflection.
+    // Camera units per second at full right-stick deflection (and for a held camera key).
     float stickCameraSpeed = 240.0f;
+
+    // Told of each input as the game gets it, as the script command that gives the same (the
+    // recorder's feed): engine keys, virtual buttons, the movement axes' values, camera turns as
+    // `look`, and presses, releases, clicks, drags and swipes of on-screen controls by path.
+    std::function<void(const ScriptCommand&)> onInput;
 
 private:
     struct Held {
@@ -50,6 +57,17 @@ private:
     struct Drag {
         Vec2 last{0};
         Vec2 accumulated{0};
+    };
+    // What a pointer pressed, as far as a recording cares: the stick needs nothing (its axes are
+    // read back), the camera area turns the camera, buttons are pressed and released, clickable
+    // controls clicked, dragged ones dropped or swiped.
+    struct Gesture {
+        enum class Mode { None, Camera, Button, Click, Drag };
+        Mode mode = Mode::None;
+        Ref<Entity> target;
+        Ref<Entity> button; // a virtual button on the camera area (the aim pad)
+        Vec2 start{0};
+        bool inDraggable = false; // a click inside a scroll list: a drag takes it over
     };
 
     void handle(const SDL_Event& e, float ratio, int width, int height);
@@ -65,7 +83,13 @@ private:
     void pointerUp(int id, Vec2 pixel);
     void writeAxes(float dt, int width);
     void writeAxis(const std::string& name, float value);
+    float axisStep(const InputBinding& b, float dt) const;
     void openController(int index);
+    void report(ScriptCommand c) const;
+    void beginGesture(int id, Vec2 pixel);
+    void endGesture(int id, Vec2 pixel);
+    void reportAxes();
+    void stillCameraFingers();
     Vec2 pixelOf(int x, int y, float ratio, int height) const;
 
     InputBindings bindings_;
@@ -75,6 +99,9 @@ private:
     std::map<std::string, int> buttonHolds_;
     std::map<const Entity*, int> controlHolds_;
     std::map<int, Drag> drags_;             // camera drags by pointer id
+    std::map<int, Gesture> gestures_;       // mouse and touch presses by pointer id
+    std::map<std::string, float> reported_; // movement axes as last reported
+    bool wroteCamera_ = false;              // this frame's device input turned the camera
     std::map<std::string, float> written_;  // axes this device set last frame
     std::map<SDL_FingerID, int> fingers_;
     std::vector<SDL_GameController*> pads_;

@@ -15,6 +15,11 @@ std::vector<InputBinding> InputBindings::defaults() {
         {"right", K::Axis, "Horizontal", 1, ""},
         {"a", K::Axis, "Horizontal", -1, ""},
         {"left", K::Axis, "Horizontal", -1, ""},
+        // The camera keys turn it as the right stick at full deflection (a rate, not a step).
+        {"z", K::Axis, "Mouse X", -1, ""},
+        {"x", K::Axis, "Mouse X", 1, ""},
+        {"y", K::Axis, "Mouse Y", 1, ""},
+        {"h", K::Axis, "Mouse Y", -1, ""},
         {"space", K::Control, "Jump", 1, "Jump"},
         // The combo's action press; the attack buttons and the rage button beside it.
         {"j", K::Control, "ActionButton", 1, "Attack"},

@@ -5,7 +5,9 @@
 namespace sky::app {
 
 // What a key, mouse button or gamepad button does. Kinds:
-// - Axis: holds the named virtual axis at `value` while down ("Horizontal" -1 for A).
+// - Axis: holds the named virtual axis at `value` while down ("Horizontal" -1 for A). On the
+//   camera axes ("Mouse X", "Mouse Y") `value` is a stick deflection: the key turns the camera
+//   at `value` times the right stick's full speed.
 // - Button: presses the named virtual button while down ("Jump").
 // - Control: presses the on-screen control named `name` (an object name, or the end of its path
 //   such as "PauseDLG/ResumeButton") while down, as a finger on it would; when no such control is

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/Recorder.h"
 #include "app/gl/GameWindow.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -72,7 +73,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     Session(const WindowOptions& o, GameWindow& window, std::optional<ScriptRunner>& runner)
-        : window_(window), runner_(runner), shot_(!o.screenshot.empty()), run_(limits(o, runner.has_value())),
+        : window_(window), runner_(runner), shot_(!o.screenshot.empty()), fixedStep_(shot_ || o.game.record),
+          run_(limits(o, runner.has_value())),
           framePeriod_(1.0 / std::max(30, window.refreshRate())) {
         Engine& e = engine();
         e.pollInput = [this] {
@@ -108,7 +110,8 @@ private:
         const auto now = Clock::now();
         const double real = std::min(std::chrono::duration<double>(now - last_).count(), kLongestFrame);
         last_ = now;
-        const double dt = shot_ ? kHeadlessFrame : (frame == 0 ? framePeriod_ : real);
+        // A recorded play steps as a headless run does, so its replay plays the same frames.
+        const double dt = fixedStep_ ? kHeadlessFrame : (frame == 0 ? framePeriod_ : real);
         inputDelta_ = static_cast<float>(dt);
         engine().frame(dt);
         const bool lastFrame = run_.limit >= 0 && frame + 1 >= run_.limit;
@@ -135,6 +138,7 @@ private:
     GameWindow& window_;
     std::optional<ScriptRunner>& runner_;
     const bool shot_;
+    const bool fixedStep_;
     const Run run_;
     const double framePeriod_;
     Clock::time_point started_, last_;
@@ -163,8 +167,20 @@ int runWindowed(const WindowOptions& o, const HeadlessHooks& hooks) {
         std::cerr << "skyline: " << window.error() << "\n";
         return 1;
     }
+    std::optional<Recorder> recorder;
+    if (o.game.record) {
+        recorder.emplace(recordingStart(o.game));
+        if (auto problem = recorder->open(*o.game.record)) {
+            std::cerr << "skyline: " << *problem << "\n";
+            return 1;
+        }
+        auto feed = [&](const ScriptCommand& c) { recorder->input(engine().clock.frameCount(), c); };
+        if (runner) runner->onInput = feed;
+        window.input().onInput = feed;
+    }
     if (auto failed = prepareEngine(o, hooks)) return *failed;
     Engine& e = engine();
+    if (recorder) recorder->begin(e.clock.frameCount() + 1);
     int code = 0;
     {
         Session session(o, window, runner);
@@ -177,6 +193,14 @@ int runWindowed(const WindowOptions& o, const HeadlessHooks& hooks) {
         }
     }
     e.prefs().flush();
+    if (recorder) {
+        window.input().onInput = nullptr;
+        recorder->finish(e.clock.frameCount());
+        if (auto problem = recorder->close()) {
+            std::cerr << "skyline: " << *problem << "\n";
+            if (code == 0) code = 1;
+        }
+    }
     if (!e.trace.close()) {
         std::cerr << "skyline: could not write trace " << o.game.trace->string() << " (" << *e.trace.error()
                   << "); it is incomplete\n";

@@ -20,6 +20,7 @@ void NavGeometry::addTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {
 }
 
 void NavGeometry::addBox(const Vec3& center, const Quat& rotation, const Vec3& h) {
+    solids_.push_back({center, rotation, h});
     Vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
         const Vec3 local((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);

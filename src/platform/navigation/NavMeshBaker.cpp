@@ -64,6 +64,35 @@ struct TileBuilder {
         base.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
     }
 
+    // The ground walled in by a tall box (a building) rasterises as floor with head room up to the
+    // roof: an island no one can reach, yet agents placed near it snap onto it. Every span whose
+    // floor lies inside a box, from just below its bottom to just below its top, is made
+    // unwalkable; the top itself stays. Boxes without an upright axis are left alone: their top
+    // is a slope.
+    void dropSolidInsides(const rcConfig& cfg, rcCompactHeightfield& chf) {
+        for (const NavSolidBox& b : geometry.solids()) {
+            const Vec3 axes[3] = {b.rotation * Vec3(1, 0, 0), b.rotation * Vec3(0, 1, 0), b.rotation * Vec3(0, 0, 1)};
+            int up = -1;
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(axes[i].y) > 0.999f) up = i;
+            if (up < 0) continue;
+            const Vec3 a = axes[(up + 1) % 3] * b.halfExtents[(up + 1) % 3];
+            const Vec3 c = axes[(up + 2) % 3] * b.halfExtents[(up + 2) % 3];
+            const float top = b.center.y + b.halfExtents[up], bottom = b.center.y - b.halfExtents[up];
+            const float hmin = bottom - settings.agentMaxClimb - cfg.ch;
+            const float hmax = top - 2 * cfg.ch;
+            if (hmax < hmin) continue;
+            const Vec3 corners[4] = {b.center + a + c, b.center + a - c, b.center - a - c, b.center - a + c};
+            float verts[12];
+            for (int i = 0; i < 4; ++i) {
+                verts[i * 3] = corners[i].x;
+                verts[i * 3 + 1] = corners[i].y;
+                verts[i * 3 + 2] = corners[i].z;
+            }
+            rcMarkConvexPolyArea(&ctx, verts, 4, hmin, hmax, RC_NULL_AREA, chf);
+        }
+    }
+
     // The Detour data of one tile, or null when nothing walkable falls in it.
     std::pair<unsigned char*, int> build(int tx, int ty, const float* worldMin, const float* worldMax, int& polys) {
         rcConfig cfg = base;
@@ -117,6 +146,7 @@ struct TileBuilder {
             return {nullptr, 0};
         solid.reset();
         if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {nullptr, 0};
+        dropSolidInsides(cfg, *chf);
         if (!rcBuildDistanceField(&ctx, *chf)) return {nullptr, 0};
         if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return {nullptr, 0};
 

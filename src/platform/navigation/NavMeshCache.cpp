@@ -25,6 +25,9 @@ namespace {
 
 constexpr char kMagic[8] = {'S', 'K', 'Y', 'N', 'A', 'V', 'C', '1'};
 constexpr uint32_t kFormat = 1;
+// Bumped whenever the bake itself changes, so meshes baked the old way are not reused.
+// 2: the insides of solid boxes are dropped.
+constexpr uint32_t kBakeVersion = 2;
 // Far above any level's mesh; a bigger file is not ours.
 constexpr size_t kMaxFileBytes = 256u << 20;
 
@@ -202,6 +205,7 @@ std::optional<NavBakeResult> parse(Reader& r, uint64_t key) {
 uint64_t NavMeshCache::key(const NavGeometry& g, const NavSettings& s) {
     Hash h;
     h.add(layoutSignature());
+    h.add(kBakeVersion);
     for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
                     s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
                     s.detailSampleMaxError})
@@ -211,6 +215,11 @@ uint64_t NavMeshCache::key(const NavGeometry& g, const NavSettings& s) {
     h.add(static_cast<uint64_t>(g.triangles().size()));
     h.bytes(g.vertices().data(), g.vertices().size() * sizeof(float));
     h.bytes(g.triangles().data(), g.triangles().size() * sizeof(int));
+    h.add(static_cast<uint64_t>(g.solids().size()));
+    for (const NavSolidBox& b : g.solids())
+        for (float f : {b.center.x, b.center.y, b.center.z, b.rotation.w, b.rotation.x, b.rotation.y, b.rotation.z,
+                        b.halfExtents.x, b.halfExtents.y, b.halfExtents.z})
+            h.add(f);
     return h.value;
 }
 

@@ -8,7 +8,8 @@
 namespace sky {
 
 // Baked navigation meshes kept between runs, one file per input: the key is a hash of the
-// geometry, the settings that shape the bake and the mesh format. Files live in
+// geometry (its triangles and solid boxes), the settings that shape the bake, the mesh format and
+// the bake's version. Files live in
 // $XDG_CACHE_HOME/skyline/navmesh/ (else ~/.cache/skyline/navmesh/). A file that is cut short,
 // fails its checksum, belongs to another key or holds tiles Detour would misread is ignored and
 // replaced by a fresh bake; cache trouble is logged but never reaches the trace, so a run behaves
