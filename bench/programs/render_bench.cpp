@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <numeric>
@@ -351,6 +352,19 @@ double cpuSeconds() {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// A line of /proc/self/status in megabytes ("VmRSS:" resident now, "VmHWM:" its peak).
+double residentMb(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) kb = std::atof(line + n);
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
 bool underCanvas(const Entity& e) {
     for (const Transform* t = &e.transform(); t; t = t->parent())
         if (t->entity().getComponent<UiCanvas>() || t->entity().getComponent<UiRect>()) return true;
@@ -407,7 +421,7 @@ int run(const Arguments& args) {
     e.pollInput = [&] { window.applyInput(static_cast<float>(app::kHeadlessFrame)); };
     e.render = [&](Scene& s) { window.renderScene(s); };
 
-    std::vector<double> wall, physics, scripts, animation, render, ui, present;
+    std::vector<double> wall, physics, scripts, animation, render, ui, present, collect, shadows, world;
     using Clock = std::chrono::steady_clock;
     double cpuAtStart = 0;
     window.overlay().visible = args.overlay;
@@ -430,6 +444,9 @@ int run(const Arguments& args) {
         animation.push_back(t.animation);
         render.push_back(t.render);
         ui.push_back(window.stats().uiMs);
+        collect.push_back(window.stats().collectMs);
+        shadows.push_back(window.stats().shadowMs);
+        world.push_back(window.stats().worldMs);
         present.push_back(window.lastPresentMs());
     }
     const double cpuMs = (cpuSeconds() - cpuAtStart) * 1000.0 / args.frames;
@@ -439,10 +456,11 @@ int run(const Arguments& args) {
     const double p95 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(static_cast<double>(sorted.size()) * 0.95))];
     const double avg = mean(wall);
     std::printf("scene=%s size=%dx%d frames=%d fps=%.1f frame_ms=%.2f p95_ms=%.2f physics_ms=%.2f scripts_ms=%.2f "
-                "animation_ms=%.2f render_ms=%.2f ui_ms=%.2f present_ms=%.2f cpu_ms=%.1f meshes=%d culled=%d characters=%d renderer=\"%s\"\n",
+                "animation_ms=%.2f render_ms=%.2f scene_ms=%.2f shadow_ms=%.2f world_ms=%.2f ui_ms=%.2f present_ms=%.2f cpu_ms=%.1f "
+                "meshes=%d props=%d culled=%d characters=%d rss_mb=%.0f peak_rss_mb=%.0f renderer=\"%s\"\n",
                 scene.c_str(), window.width(), window.height(), args.frames, 1000.0 / avg, avg, p95, mean(physics),
-                mean(scripts), mean(animation), mean(render), mean(ui), mean(present), cpuMs, stats.drawnMeshes, stats.culledMeshes,
-                stats.characters, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                mean(scripts), mean(animation), mean(render), mean(collect), mean(shadows), mean(world), mean(ui), mean(present), cpuMs,
+                stats.drawnMeshes, stats.props, stats.culledMeshes, stats.characters, residentMb("VmRSS:"), residentMb("VmHWM:"), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     e.pollInput = nullptr;
     e.render = nullptr;
     e.reset();

@@ -1,4 +1,5 @@
 #include "content/BossPrefab.h"
+#include "content/CharacterLooks.h"
 
 #include "combat/EnemyRage.h"
 #include "combat/LaserAttackActivator.h"
@@ -102,6 +103,8 @@ Entity& buildBoss(sky::Scene& scene, std::string name, const Vec3& position, sky
                   const SwipePrompt* prompt, sky::Transform* parent) {
     Entity& boss = buildThug(scene, std::move(name), position, area, parent);
     boss.getComponent<sky::Animator>()->setController(bossAnimator());
+    // Each boss in the colour of its power: laser red, ice white, lightning blue, rage amber.
+    wearLook(boss, attacks.laser ? LookKind::BossLaser : attacks.freeze ? LookKind::BossFreeze : attacks.spin ? LookKind::BossSpin : LookKind::BossRage);
     if (attacks.spin) addSpin(boss);
     if (attacks.freeze) boss.addComponent<freezeSpellActivator>();
     if (attacks.laser) addLaser(boss);

@@ -1,4 +1,5 @@
 #include "content/BrawlerPrefab.h"
+#include "content/CharacterLooks.h"
 
 #include "combat/HitTriggerScript.h"
 #include "content/BrawlerAnimator.h"
@@ -61,6 +62,7 @@ Entity& buildBrawler(sky::Scene& scene, std::string name, const Vec3& position, 
     animator.applyRootMotion = true;
     sky::createDefaultRig(brawler);
     addBodyDrawer(brawler, sky::Color{0.42f, 0.3f, 0.2f, 1}, "BrawlerVest");
+    wearLook(brawler, LookKind::Brawler);
 
     auto& behaviour = brawler.addComponent<Enemy>();
     behaviour.PlayerEmptyChild = &aim.transform();

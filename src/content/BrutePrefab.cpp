@@ -1,4 +1,5 @@
 #include "content/BrutePrefab.h"
+#include "content/CharacterLooks.h"
 
 #include "combat/LockOn_Target.h"
 #include "content/BrawlerPrefab.h"
@@ -22,7 +23,8 @@ namespace {
 
 using sky::Entity;
 
-constexpr float kScale = 1.5f;
+// Twice the hero's height: the brute must read as a giant at a glance.
+constexpr float kScale = 2.0f;
 
 Entity& landingDust(sky::Scene& scene) {
     Entity& dust = scene.createTemplate("BruteLandingDust");
@@ -40,6 +42,7 @@ Entity& landingDust(sky::Scene& scene) {
 Entity& buildBrute(sky::Scene& scene, std::string name, const sky::Vec3& position, Entity* rock, sky::Transform* parent) {
     Entity& brute = buildBrawler(scene, std::move(name), position, {}, rock, parent);
     brute.tag = "Vado";
+    wearLook(brute, LookKind::Brute);
     brute.transform().setLocalScale(sky::Vec3(kScale));
     brute.getComponent<sky::Animator>()->setController(bruteAnimator());
     if (auto* stones = brute.getComponent<ThrowStones>(); stones && stones->guide) stones->guide->entity().tag = ThrowStones::kHoldPointTag;

@@ -1,4 +1,5 @@
 #include "content/CivilianPrefab.h"
+#include "content/CharacterLooks.h"
 
 #include "content/HumanPrefab.h"
 #include "enemies/HumanAI.h"
@@ -15,6 +16,7 @@ HumanAI& buildCivilian(sky::Scene& scene, std::string name, const sky::Vec3& pos
     ai.Health.Health = ai.Health.MaxHealth = 60;
     for (sky::Transform* p : escapePath) ai.Movment.EscapePath.emplace_back(p);
     addHat(ai, sky::Color{0.55f, 0.4f, 0.25f, 1});
+    wearLook(ai.entity(), LookKind::Civilian);
     return ai;
 }
 

@@ -1,4 +1,5 @@
 #include "content/GunmanPrefab.h"
+#include "content/CharacterLooks.h"
 
 #include <memory>
 
@@ -71,6 +72,7 @@ HumanAI& buildGunman(sky::Scene& scene, std::string name, const sky::Vec3& posit
     addGun(ai);
     addMuzzleFlash(ai);
     addHat(ai, Color{0.1f, 0.1f, 0.1f, 1});
+    wearLook(ai.entity(), LookKind::Gunman);
     return ai;
 }
 

@@ -1,4 +1,5 @@
 #include "content/RunnerPrefab.h"
+#include "content/CharacterLooks.h"
 
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
@@ -33,6 +34,7 @@ void addBody(sky::Entity& runner) {
     runner.addComponent<sky::Animator>(thugAnimator());
     sky::createDefaultRig(runner);
     addBodyDrawer(runner, sky::Color{0.75f, 0.16f, 0.14f, 1}, "RunnerHoodie");
+    wearLook(runner, LookKind::Runner);
     addHitBoxes(runner, 0.7f);
 }
 

@@ -1,4 +1,5 @@
 #include "content/SandboxScene.h"
+#include "content/CharacterLooks.h"
 
 #include <memory>
 #include <vector>
@@ -145,6 +146,7 @@ Entity& buildThug(Scene& scene, std::string name, const Vec3& position, sky::kit
     thug.addComponent<sky::Animator>(thugAnimator());
     sky::createDefaultRig(thug);
     addBodyDrawer(thug, Color{0.3f, 0.32f, 0.36f, 1}, "ThugJacket");
+    wearLook(thug, LookKind::Thug);
     addHitBoxes(thug, 0.7f);
 
     Entity& sensorEntity = scene.createEntity("Sensor", &thug.transform());

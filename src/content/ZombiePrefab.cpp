@@ -1,4 +1,5 @@
 #include "content/ZombiePrefab.h"
+#include "content/CharacterLooks.h"
 
 #include "content/GameLayers.h"
 #include "content/HeroPrefab.h"
@@ -50,6 +51,7 @@ Entity& buildZombie(sky::Scene& scene, std::string name, const Vec3& position, s
     zombie.addComponent<sky::NavAgent>();
     zombie.addComponent<sky::SoundSource>();
     addBodyDrawer(zombie, sky::Color{0.35f, 0.5f, 0.3f, 1}, "ZombieSkin");
+    wearLook(zombie, LookKind::Zombie);
 
     auto& behaviour = zombie.addComponent<SlowZombieBehaviour>();
     behaviour.damagePlayer = sky::kit::DamageRecord(10);

@@ -63,7 +63,7 @@ TEST(PoseChoice, StateNamesOfTheGameAndTheDocumentedWordsPickTheirAction) {
         // The hero's and thugs' states.
         {"Idle", Action::Idle}, {"Walk", Action::Walk}, {"Run", Action::Run}, {"Jump", Action::Jump},
         {"Fall", Action::Fall}, {"Land", Action::Land}, {"Death", Action::Death}, {"Hit", Action::Hit},
-        {"Hit_Recoil", Action::Hit}, {"Combo1_Punch", Action::Punch}, {"Combo3_Kick", Action::Kick},
+        {"Hit_Recoil", Action::Hit}, {"Flinch", Action::Hit}, {"Bite", Action::Punch}, {"Combo1_Punch", Action::Punch}, {"Combo3_Kick", Action::Kick},
         {"Heavy_Kick", Action::Kick}, {"Kick_Round", Action::Kick}, {"Punch_Jab", Action::Punch},
         {"RageAttack1_Punch", Action::Punch}, {"RageAttack2_Kick", Action::Kick}, {"RageStart", Action::Rage},
         {"ClimbUp", Action::Climb}, {"ClimbDropBottom", Action::Climb}, {"ClimbOutTop", Action::Climb},

@@ -87,7 +87,8 @@ private:
         // Eyes show where the character faces; far away they would be less than a pixel.
         if (detail_ != MeshLibrary::Detail::Lowest)
             for (float x : {-0.05f, 0.05f})
-                solid(MeshLibrary::LowestSphere, head, {x, 0.16f, 0.105f}, {0.075f, 0.05f, 0.04f}, look_.eyes);
+                solid(MeshLibrary::LowestSphere, head, {x, 0.16f, 0.105f}, {0.075f, 0.05f, 0.04f},
+                      look_.glow.a > 0 ? look_.glow : look_.eyes, look_.glow.a > 0 ? 1.5f : 0.0f);
         // A diamond standing out of the chest, its faces clear of the torso's surface.
         if (look_.emblem.a > 0)
             solid(MeshLibrary::Box, upper * glm::translate(Mat4(1), Vec3(0, 0.3f, 0.16f)) * rotZ(0.785398f),
@@ -115,7 +116,8 @@ private:
         // round end stays inside it instead of sharing its surface.
         const Vec3 hand = wrist + math::normalized(wrist - elbow) * (kGloveReach * scale_);
         (side > 0 ? rightWrist : leftWrist) = hand;
-        solid(sphere(), glm::translate(Mat4(1), hand) * Mat4(glm::mat3(upper)), {0, 0, 0}, Vec3(kGloveSize), look_.secondary);
+        solid(sphere(), glm::translate(Mat4(1), hand) * Mat4(glm::mat3(upper)), {0, 0, 0}, Vec3(kGloveSize),
+              look_.hands.a > 0 ? look_.hands : look_.secondary);
     }
 
     void leg(const Pose::Limb& limb, int side, const Mat4& body) {
@@ -130,7 +132,7 @@ private:
         panel(hip, knee, 0.16f, outside);
         panel(knee, ankle, 0.12f, outside);
         solid(MeshLibrary::Box, glm::translate(Mat4(1), ankle) * Mat4(glm::mat3(body)), {0, -0.02f, 0.05f}, {0.11f, 0.08f, 0.25f},
-              look_.primary);
+              look_.shoes.a > 0 ? look_.shoes : look_.primary);
     }
 
     // A stripe along the outer side of the limb segment a-b: a thinner capsule set outward, so it
@@ -170,6 +172,7 @@ private:
         d.mesh = mesh;
         d.blend = look_.blend;
         d.cutout = look_.slice > 0;
+        d.castsShadow = false;
         d.instance.model = model;
         d.instance.color = {c.r, c.g, c.b, c.a};
         d.instance.rim = look_.rim;
@@ -250,6 +253,8 @@ CharacterPoser::Figure CharacterPoser::pose(const Entity& character, const Anima
     Memory& m = remember(character, position);
     const Action action = follow(m, animator.currentState(), position, dt, scale, clock);
     Pose p = m.pose;
+    if (look.armsAhead && (action == Action::Idle || action == Action::Walk || action == Action::Run))
+        for (Pose::Limb* arm : {&p.leftArm, &p.rightArm}) *arm = {1.35f, 0.12f, 0.15f};
 
     const Mat4 world = glm::translate(Mat4(1), position) * glm::mat4_cast(t.rotation()) * glm::scale(Mat4(1), Vec3(scale));
     const Mat4 body = world * glm::translate(Mat4(1), Vec3(0, kPelvisHeight - p.rootDrop, 0)) * rotY(p.rootYaw) * rotX(p.rootPitch) * rotZ(p.rootRoll);

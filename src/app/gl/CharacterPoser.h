@@ -27,6 +27,13 @@ struct FigureLook {
     // Stripes down the outside of the arms and legs, and a mark on the chest (none when transparent).
     Color panel{0, 0, 0, 0};
     Color emblem{0, 0, 0, 0};
+    // Hands and shoes; when transparent the hands wear the second colour (gloves), the feet the first.
+    Color hands{0, 0, 0, 0};
+    Color shoes{0, 0, 0, 0};
+    // A glow of the character's own: its eyes shine in it (the silhouette's rim is set by the collector).
+    Color glow{0, 0, 0, 0};
+    // Walks and stands with both arms reaching ahead (the undead).
+    bool armsAhead = false;
     Vec4 rim{0};
     float slice = 0;
     int textureLayer = 0;

@@ -77,6 +77,9 @@ void DebugOverlay::draw(const FrameTimings& t, const OverlayStats& s) {
         row("scripts", t.scripts);
         row("animation", t.animation);
         row("rendering", t.render);
+        row("  of which scene", s.collectMs);
+        row("  of which shadows", s.shadowMs);
+        row("  of which world", s.worldMs);
         row("  of which UI", s.uiMs);
         row("present", s.swapMs);
         ImGui::EndTable();

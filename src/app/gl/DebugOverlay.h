@@ -12,6 +12,10 @@ namespace sky::app {
 struct OverlayStats {
     double swapMs = 0;        // presenting the frame (waiting for the display included)
     double uiMs = 0;          // drawing the canvases, part of the render time
+    double collectMs = 0;     // reading the scene into a frame, part of the render time
+    double shadowMs = 0;      // the sun's shadow map, part of the render time
+    double worldMs = 0;       // the world's pass (meshes, sky, effects), part of the render time
+    int props = 0;            // the city's dressing drawn
     int drawnMeshes = 0;
     int culledMeshes = 0;
     int characters = 0;

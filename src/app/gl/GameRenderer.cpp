@@ -22,8 +22,10 @@ bool GameRenderer::create() {
 bool GameRenderer::draw(Scene& scene, int width, int height, float dt, const SceneCollector::Options& options, bool always) {
     // Game time, not wall time, moves the sky and the characters' breathing: a frozen game is a
     // still picture.
-    collector_->collect(scene, frame_, dt, sky::clock().time(), options);
     using Clock = std::chrono::steady_clock;
+    const auto collectStart = Clock::now();
+    collector_->collect(scene, frame_, dt, sky::clock().time(), options);
+    stats_.collectMs = std::chrono::duration<double, std::milli>(Clock::now() - collectStart).count();
     auto uiStart = Clock::now();
     ui_->draw(scene, width, height);
     double uiMs = std::chrono::duration<double, std::milli>(Clock::now() - uiStart).count();
@@ -32,10 +34,16 @@ bool GameRenderer::draw(Scene& scene, int width, int height, float dt, const Sce
     stats_.drawnMeshes = collector_->drawnMeshes();
     stats_.culledMeshes = collector_->culledMeshes();
     stats_.characters = collector_->characters();
+    stats_.props = collector_->dresser().drawnProps();
     heroState(scene);
     if (!always && picture == lastPicture_) return false;
     lastPicture_ = picture;
-    if (worldShows) world_.draw(frame_, width, height);
+    stats_.shadowMs = stats_.worldMs = 0;
+    if (worldShows) {
+        world_.draw(frame_, width, height);
+        stats_.shadowMs = world_.shadowMs;
+        stats_.worldMs = world_.worldMs;
+    }
     uiStart = Clock::now();
     painter_.flush();
     stats_.uiMs = uiMs + std::chrono::duration<double, std::milli>(Clock::now() - uiStart).count();

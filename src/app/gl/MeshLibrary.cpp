@@ -29,6 +29,10 @@ void MeshLibrary::create() {
     add(primitives::quad());
     add(primitives::sphere(10, 7));
     add(primitives::sphere(6, 4));
+    add(primitives::plane(24));
+    add(primitives::cylinder(10));
+    // Fine near the horizon, where the sky's colours change fastest.
+    add(primitives::sphere(32, 24));
 }
 
 int MeshLibrary::capsule(float width, float height, Detail detail) {

@@ -11,7 +11,8 @@ namespace sky::app {
 // stretched capsule keeps round ends.
 class MeshLibrary {
 public:
-    enum Fixed : int { Box = 0, Sphere, Cylinder, Plane, Quad, LowSphere, LowestSphere, FixedCount };
+    // WaterGrid: the plane finely divided, for water whose vertices swell.
+    enum Fixed : int { Box = 0, Sphere, Cylinder, Plane, Quad, LowSphere, LowestSphere, WaterGrid, LowCylinder, SkyDome, FixedCount };
     // Tessellation of the shapes characters are made of: every triangle costs set-up time in a
     // software rasterizer, and a character far away needs few.
     enum class Detail { Full, Low, Lowest };

@@ -307,14 +307,14 @@ Action classify(std::string_view stateName) {
     if (s.empty()) return Action::Idle;
     // The narrowest words first: "DeathHit" is a death, "JumpAttack" an attack, "RunJump" a jump.
     if (has(s, {"death", "die", "dead", "ragdoll"})) return Action::Death;
-    if (has(s, {"hit", "react", "damage", "stagger", "hurt", "recoil"})) return Action::Hit;
+    if (has(s, {"hit", "react", "damage", "stagger", "hurt", "recoil", "flinch"})) return Action::Hit;
     // The heavier blows before the plain punch and kick they would otherwise read as.
     if (has(s, {"uppercut"})) return Action::Uppercut;
     if (has(s, {"spin", "roundhouse"})) return Action::SpinKick;
     if (has(s, {"slam", "smash", "stomp"})) return Action::Slam;
     if (has(s, {"flurry", "barrage"})) return Action::Flurry;
     if (has(s, {"kick"})) return Action::Kick;
-    if (has(s, {"punch", "attack", "combo", "jab", "hook", "strike", "melee"})) return Action::Punch;
+    if (has(s, {"punch", "attack", "combo", "jab", "hook", "strike", "melee", "bite", "claw"})) return Action::Punch;
     if (has(s, {"climb", "wall", "ledge"})) return Action::Climb;
     if (has(s, {"fall", "drop"})) return Action::Fall;
     if (has(s, {"swing"})) return Action::Swing;

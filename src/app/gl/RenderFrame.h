@@ -26,6 +26,12 @@ struct MeshDraw {
     Blend blend = Blend::Opaque;
     // Holes in the surface: a dissolve in progress or a texture with transparent texels.
     bool cutout = false;
+    // Throws a shadow of the sun. Posed characters do not (they have soft shadows of their own,
+    // and leaving what moves every frame out keeps the shadow map still), nor the far land and sea.
+    bool castsShadow = true;
+    // Lies where the sun's shadow map may reach; the far land, sea and blocks do not, and are drawn
+    // by a program that skips the map.
+    bool receivesShadow = true;
 };
 
 // World-space vertex of lines, billboards and world text.
@@ -72,12 +78,21 @@ struct RenderFrame {
     std::vector<PointLight> pointLights;
 
     std::vector<MeshDraw> meshes;
+    // Opaque meshes outside the view that may still throw a shadow into it.
+    std::vector<MeshDraw> shadowCasters;
+    // The ground the sun's shadow map covers (the level's grounds); empty (min above max) for
+    // a square round the camera.
+    Vec3 shadowMin{1}, shadowMax{0};
+    // The scene has far blocks of its own round the horizon (the city's backdrop).
+    bool farBlocks = false;
     std::vector<EffectBatch> effects;
     std::vector<DebugVertex> debugLines;   // pairs
     double time = 0;
 
     void clear() {
         meshes.clear();
+        shadowCasters.clear();
+        farBlocks = false;
         effects.clear();
         debugLines.clear();
         pointLights.clear();

@@ -19,6 +19,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/BurstEmitter.h"
 #include "platform/render/LightSource.h"
 #include "platform/render/LineDrawer.h"
@@ -40,6 +41,13 @@ constexpr std::string_view kEmission = "_Emission";
 constexpr std::string_view kSecondColor = "_SecondColor";
 constexpr std::string_view kPanelColor = "_PanelColor";
 constexpr std::string_view kEmblemColor = "_EmblemColor";
+// Skin (head and hands), shoes, hair (transparent: none) and a glow of the character's own.
+constexpr std::string_view kSkinColor = "_SkinColor";
+constexpr std::string_view kShoeColor = "_ShoeColor";
+constexpr std::string_view kHairColor = "_HairColor";
+constexpr std::string_view kGlowColor = "_GlowColor";
+// 1: the figure walks and stands with its arms reaching ahead.
+constexpr std::string_view kArmsAhead = "_ArmsAhead";
 
 bool shaderHas(const RenderMaterial* m, std::initializer_list<std::string_view> words) {
     return m && containsWord(m->shader, words);
@@ -64,6 +72,26 @@ bool underBone(const Transform& t, const Transform& root) {
             if (n == humanBoneName(static_cast<HumanBone>(i))) return true;
     }
     return false;
+}
+
+// Whether a mesh stays where it is: nothing that animates or falls carries it. Only such meshes
+// throw the sun's shadow, so the shadow map is drawn again only when the level itself changes.
+bool still(const Entity& e) {
+    for (const Transform* t = &e.transform(); t; t = t->parent()) {
+        const Entity& owner = t->entity();
+        if (owner.getComponent<Animator>()) return false;
+        if (const RigidBody* body = owner.getComponent<RigidBody>(); body && !body->isKinematic()) return false;
+    }
+    return true;
+}
+
+// A box of the level: it has a solid collider, and no character carries it.
+bool solidBox(const Entity& e) {
+    const Collider* c = e.getComponent<Collider>();
+    if (!c || c->isTrigger() || !c->enabled()) return false;
+    for (const Transform* t = e.transform().parent(); t; t = t->parent())
+        if (t->entity().getComponent<Animator>()) return false;
+    return true;
 }
 
 void wireCircle(std::vector<DebugVertex>& out, const Vec3& c, const Vec3& a, const Vec3& b, float r, const Vec4& col) {
@@ -122,7 +150,9 @@ void SceneCollector::collect(Scene& scene, RenderFrame& frame, float dt, double 
     camera(scene, frame);
     lights(scene, frame);
     findCharacters(scene, frame, dt, clock);
+    dresser_.begin(clock);
     meshDrawers(scene, frame);
+    dresser_.finish(frame, [this](const Vec3& c, float r) { return visible(c, r); });
     for (auto& e : scene.entities()) {
         if (!e->activeInHierarchy()) continue;
         for (auto& c : e->components()) {
@@ -226,6 +256,7 @@ FigureLook SceneCollector::lookOf(const Entity& character, const MeshDrawer* ski
         look.head = {0.86f, 0.66f, 0.52f, 1};
         look.eyes = {0.12f, 0.1f, 0.1f, 1};
         look.hair = {0.16f, 0.11f, 0.08f, 1};
+        look.hands = look.head;
     }
     if (!skin) return look;
     const RenderMaterial* m = skin->sharedMaterial().get();
@@ -244,6 +275,16 @@ FigureLook SceneCollector::lookOf(const Entity& character, const MeshDrawer* ski
     if (m->hasColor(kSecondColor)) look.secondary = fading(m->getColor(kSecondColor));
     if (m->hasColor(kPanelColor)) look.panel = fading(m->getColor(kPanelColor));
     if (m->hasColor(kEmblemColor)) look.emblem = fading(m->getColor(kEmblemColor));
+    if (m->hasColor(kSkinColor)) look.head = look.hands = fading(m->getColor(kSkinColor));
+    if (m->hasColor(kShoeColor)) look.shoes = fading(m->getColor(kShoeColor));
+    if (m->hasColor(kHairColor)) look.hair = fading(m->getColor(kHairColor));
+    look.armsAhead = m->getFloat(kArmsAhead) > 0.5f;
+    if (m->hasColor(kGlowColor)) {
+        const Color g = m->getColor(kGlowColor);
+        look.glow = fading({g.r, g.g, g.b, 1});
+        // The glow shows at the silhouette whenever no hit flash lights it.
+        if (look.rim.w <= 0 || look.rim.x + look.rim.y + look.rim.z < 0.01f) look.rim = Vec4(g.r * g.a, g.g * g.a, g.b * g.a, 2.5f);
+    }
     return look;
 }
 
@@ -251,6 +292,8 @@ void SceneCollector::shadowUnder(Scene& scene, const Vec3& feet, float scale, fl
     Vec3 ground = feet;
     if (PhysicsWorld* physics = scene.findSystem<PhysicsWorld>())
         if (auto hit = physics->rayCast(feet + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), 30.0f)) ground = hit->point;
+    // A pavement of the city's dressing is drawn above the ground the game walks on.
+    ground.y = std::max(ground.y, surfaceUnder(dresser_.props(), ground));
     const float height = std::max(0.0f, feet.y - ground.y);
     if (height >= 12.0f) return;
     MeshDraw shadow;
@@ -294,15 +337,21 @@ void SceneCollector::meshDrawers(Scene& scene, RenderFrame& frame) {
             if (!d || d->destroyed() || !d->visible() || d->mesh == MeshKind::None || skins_.count(d)) continue;
             const Transform& t = d->transform();
             const Mat4 model = t.localToWorldMatrix();
-            if (!visible(Vec3(model[3]), boundingRadius(d->mesh, model))) {
-                ++culledMeshes_;
-                continue;
-            }
             MeshDraw draw;
             draw.instance = materialInstance(d->sharedMaterial().get(), draw.blend);
             draw.instance.model = model;
             draw.mesh = meshes_.forKind(d->mesh, t.lossyScale());
             draw.cutout = draw.instance.params.x > 0 || TextureLibrary::seeThrough(static_cast<int>(draw.instance.params.y));
+            draw.castsShadow = still(*e);
+            // Solid boxes are the level's geometry the city's dressing is derived from.
+            if (d->mesh == MeshKind::Box && draw.blend == Blend::Opaque && solidBox(*e)) dresser_.offer(*d, model, draw);
+            const float radius = boundingRadius(d->mesh, model);
+            if (!visible(Vec3(model[3]), radius)) {
+                ++culledMeshes_;
+                // Out of view, it may still shade the ground in view.
+                if (draw.blend == Blend::Opaque) frame.shadowCasters.push_back(draw);
+                continue;
+            }
             frame.meshes.push_back(draw);
             ++drawnMeshes_;
         }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "app/gl/CharacterPoser.h"
+#include "app/gl/CityDresser.h"
 #include "app/gl/RenderFrame.h"
 
 namespace sky {
@@ -31,7 +32,7 @@ class TextureLibrary;
 class SceneCollector {
 public:
     SceneCollector(MeshLibrary& meshes, TextureLibrary& textures, const FontAtlas& font)
-        : meshes_(meshes), textures_(textures), font_(font) {}
+        : meshes_(meshes), textures_(textures), font_(font), dresser_(textures) {}
 
     struct Options {
         bool physicsShapes = false;
@@ -49,6 +50,7 @@ public:
     int drawnMeshes() const { return drawnMeshes_; }
     int culledMeshes() const { return culledMeshes_; }
     int characters() const { return characters_; }
+    const CityDresser& dresser() const { return dresser_; }
 
 private:
     void camera(Scene& scene, RenderFrame& frame);
@@ -74,6 +76,7 @@ private:
     TextureLibrary& textures_;
     const FontAtlas& font_;
     CharacterPoser poser_;
+    CityDresser dresser_;
     std::unordered_set<const void*> skins_;   // drawers replaced by a posed figure
     // This frame's drawn hands (left, right) of each posed character.
     std::unordered_map<const Entity*, std::array<Vec3, 2>> hands_;

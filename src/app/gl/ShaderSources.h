@@ -5,11 +5,15 @@ namespace sky::app::shaders {
 
 // Lit, fogged, instanced primitive meshes with the rim flash ("_RimColor") and the dissolve
 // ("_SliceAmount"). Lighting is worked out per vertex, which is exact for the sun on flat faces
-// and keeps the per-pixel work to a texture read and the fog: a software rasterizer pays for every
-// pixel instruction. The fragment program comes in two builds: plain, and with CUTOUT defined for
-// dissolving or see-through surfaces; only the second may discard, because a program that can
-// discard loses the early depth test. Normals use the model matrix divided by the squared column
-// scales, which is the inverse transpose for rotation-and-scale matrices without shear.
+// and keeps the per-pixel work to a texture read, one shadow-map read and the fog: a software
+// rasterizer pays for every pixel instruction. The vertex passes the light with and without the
+// sun, and the shadow map chooses between them per pixel. The fragment program comes in two
+// builds: plain, and with CUTOUT defined for dissolving or see-through surfaces; only the second
+// may discard, because a program that can discard loses the early depth test. Normals use the
+// model matrix divided by the squared column scales, which is the inverse transpose for
+// rotation-and-scale matrices without shear. The instance's fourth parameter is its surface: 0 lit,
+// 1 unlit, 2 water (its vertices swell, its texture flows, it mirrors the sky at grazing angles),
+// 3 self-lit texels (a facade's lit windows, marked by texel alpha below 1).
 inline constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,11 +27,15 @@ layout(location = 8) in vec4 iRim;
 layout(location = 9) in vec4 iParams;
 layout(location = 10) in vec4 iUv;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform float uTime;
 out vec3 vWorld;
 out vec2 vUv;
 out vec3 vLight;
+out vec3 vShade;
 out vec3 vAdd;
 out vec3 vNoisePos;
+out vec3 vShadow;
 flat out vec4 vColor;
 flat out vec4 vParams;
 void main() {
@@ -35,16 +43,34 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
-    vWorld = world.xyz;
     vUv = aUv * iUv.xy + iUv.zw;
+    bool water = iParams.w > 1.5 && iParams.w < 2.5;
+    if (water) {
+        // Two crossing swells; the normal leans with their slopes.
+        vec2 p = world.xz;
+        float a = p.x * 0.35 + p.y * 0.12 + uTime * 1.3, b = p.y * 0.41 - p.x * 0.2 + uTime * 0.9;
+        world.y += sin(a) * 0.05 + sin(b) * 0.035;
+        n = normalize(vec3(-cos(a) * 0.35 * 0.05 * 14.0 + cos(b) * 0.2 * 0.035 * 14.0, 1.0, -cos(a) * 0.12 * 0.05 * 14.0 - cos(b) * 0.41 * 0.035 * 14.0));
+        vUv += vec2(uTime * 0.021, uTime * 0.013);
+    }
+    vWorld = world.xyz;
     // Dissolve noise in world-sized units around the object's origin, so it sticks to the object.
     vNoisePos = world.xyz - iModel3.xyz;
     vColor = iColor;
     vParams = iParams;
     vec3 v = normalize(uCameraPos - world.xyz);
-    vLight = iParams.w > 0.5 ? vec3(1.0) : lightAt(n, world.xyz, v);
+    if (iParams.w > 0.5 && iParams.w < 1.5) {
+        vLight = vec3(1.0);
+        vShade = vec3(1.0);
+    } else {
+        lightAt(n, world.xyz, v, vLight, vShade);
+    }
     vAdd = vec3(0.0);
     if (iRim.a > 0.0) vAdd += iRim.rgb * pow(1.0 - max(dot(n, v), 0.0), iRim.a) * 1.5;
+    if (water) vAdd += uFogColor * pow(1.0 - max(dot(n, v), 0.0), 5.0) * 0.45;
+    // Pushed a little along the normal against shadow acne on the surfaces that cast them.
+    vec4 sc = uShadowMatrix * vec4(world.xyz + n * 0.06, 1.0);
+    vShadow = sc.xyz / sc.w * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -56,7 +82,7 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;      // start, end distance
+uniform vec2 uFogRange;      // distance the haze starts at, its density per metre
 uniform int uPointCount;
 uniform vec4 uPointPos[8];   // xyz, range
 uniform vec3 uPointColor[8];
@@ -66,27 +92,30 @@ vec3 toneMapped(vec3 x) {
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
-// Light arriving at a surface, for an albedo of 1, curve applied.
-vec3 lightAt(vec3 n, vec3 world, vec3 v) {
+// Light arriving at a surface, for an albedo of 1, curve applied: in the sun and in shadow.
+void lightAt(vec3 n, vec3 world, vec3 v, out vec3 lit, out vec3 shaded) {
     vec3 l = -uSunDir;
     float ndl = max(dot(n, l), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
     float highlight = pow(max(dot(n, h), 0.0), 24.0) * 0.2 * step(0.0, ndl);
-    vec3 light = ambient + uSunColor * (ndl + highlight);
+    vec3 other = ambient;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - world;
         float dist = length(d);
         float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
+        other += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
-    return toneMapped(light);
+    lit = toneMapped(other + uSunColor * (ndl + highlight));
+    shaded = toneMapped(other);
 }
 
 vec3 fogged(vec3 color, vec3 world) {
     vec3 d = uCameraPos - world;
-    float f = clamp((sqrt(dot(d, d)) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    return mix(color, uFogColor, f * f * 0.85);
+    // x / (1 + x) rises like 1 - exp(-x) near the camera and never reaches 1, for one division.
+    float x = max(sqrt(dot(d, d)) - uFogRange.x, 0.0) * uFogRange.y;
+    float f = x / (1.0 + x);
+    return mix(color, uFogColor, f);
 }
 )";
 
@@ -94,11 +123,15 @@ inline constexpr const char* kWorldFragment = R"(
 in vec3 vWorld;
 in vec2 vUv;
 in vec3 vLight;
+in vec3 vShade;
 in vec3 vAdd;
 in vec3 vNoisePos;
+in vec3 vShadow;
 flat in vec4 vColor;
-flat in vec4 vParams;   // slice amount, texture layer, emission, unlit
+flat in vec4 vParams;   // slice amount, texture layer, emission, surface
 uniform sampler2DArray uTextures;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
 out vec4 fragColor;
 
 #ifdef CUTOUT
@@ -117,9 +150,22 @@ float noise3(vec3 x) {
 }
 #endif
 
+// 1 in the sun, 0 in shadow; outside the map's square everything is in the sun. The build for
+// the far land and blocks, which lie beyond the map, skips the read.
+float sunlit() {
+#ifdef NO_SHADOW
+    return 1.0;
+#endif
+    vec3 s = vShadow;
+    if (uShadowOn < 0.5 || s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    return texture(uShadowMap, s);
+}
+
 void main() {
-    vec4 base = vColor * texture(uTextures, vec3(vUv, vParams.y));
-    vec3 color = base.rgb * (vLight + vParams.z) + vAdd;
+    vec4 texel = texture(uTextures, vec3(vUv, vParams.y));
+    vec4 base = vColor * texel;
+    vec3 light = mix(vShade, vLight, sunlit());
+    vec3 color = base.rgb * (light + vParams.z) + vAdd;
 #ifdef CUTOUT
     float slice = vParams.x;
     if (slice > 0.0) {
@@ -129,51 +175,116 @@ void main() {
         color += vec3(1.0, 0.45, 0.1) * (1.0 - smoothstep(slice, slice + 0.06, n)) * 2.5;
     }
     if (base.a < 0.02) discard;
-#endif
     fragColor = vec4(fogged(color, vWorld), base.a);
+#else
+    // Lit windows shine with their own colour, by day and in shadow alike.
+    if (vParams.w > 2.5) color = mix(color, texel.rgb * 1.2, 1.0 - texel.a);
+    fragColor = vec4(fogged(color, vWorld), 1.0);
+#endif
 }
 )";
 
-// The sky: a full-screen triangle behind everything, shaded from the view direction. The
-// direction to the far plane is linear across the screen, so the vertices work it out.
-inline constexpr const char* kSkyVertex = R"(
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-out vec3 vDir;
+// Depth from the sun for the shadow map: the same instances, positions only.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uShadowMatrix;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = farP.xyz / farP.w - uCameraPos;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = uShadowMatrix * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(
-in vec3 vDir;
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// The sky: a dome round the camera behind everything. Its gradient, the sun's wide glow and the
+// clouds' place on their plane are worked out per vertex (the dome is finely enough divided for
+// them to look smooth), so a sky pixel costs an interpolation, one texture read and the sun's disc:
+// the sky covers much of the screen, and a software rasterizer pays for every pixel instruction.
+// With SKYLINE defined (scenes without far blocks of their own) a far skyline of two rows of
+// towers stands just above the horizon.
+inline constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform float uRadius;
 uniform vec3 uSunDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uTime;
+out vec3 vDir;
+out vec3 vColor;
+out vec2 vCloudUv;
+out float vCloud;
+void main() {
+    vec3 dir = normalize(aPosition);
+    float up = dir.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+    float s = max(dot(dir, -uSunDir), 0.0);
+    color += vec3(1.0, 0.85, 0.6) * exp(10.0 * (s - 1.0)) * 0.3;
+    vColor = color;
+    vDir = dir;
+    // Thin drifting clouds on a plane high above, fading toward the horizon.
+    vCloudUv = dir.xz / max(up, 0.05) * 0.12 + vec2(uTime * 0.002, 0.0);
+    vCloud = smoothstep(0.02, 0.3, up);
+    vec4 p = uViewProj * vec4(uCameraPos + dir * uRadius, 1.0);
+    // On the far plane, behind everything the world drew.
+    gl_Position = p.xyww;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+in vec3 vColor;
+in vec2 vCloudUv;
+in float vCloud;
+uniform vec3 uSunDir;
 uniform sampler2DArray uTextures;
 uniform float uCloudLayer;
 out vec4 fragColor;
 
-void main() {
-    vec3 dir = normalize(vDir);
-    float up = dir.y;
-    float t = clamp(up, 0.0, 1.0);
-    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(t)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-    float s = max(dot(dir, -uSunDir), 0.0);
-    // A sharp disc and a wide glow; exp(k (s - 1)) is s^k near the sun, for the price of one exp.
-    color += vec3(1.0, 0.9, 0.7) * (exp(900.0 * (s - 1.0)) * 3.0 + exp(12.0 * (s - 1.0)) * 0.25);
-    if (up > 0.02) {
-        // Thin drifting clouds on a plane high above.
-        vec2 uv = dir.xz / up * 0.12 + vec2(uTime * 0.002, 0.0);
-        float c = texture(uTextures, vec3(uv, uCloudLayer)).r;
-        c = smoothstep(0.62, 0.9, c) * smoothstep(0.02, 0.3, up);
-        color = mix(color, vec3(1.0), c * 0.8);
+#ifdef SKYLINE
+float hash1(float x) { return fract(sin(x * 127.1) * 43758.5453); }
+
+// Two rows of towers by angle, the nearer darker and taller, with a few lit windows, hazed
+// toward the horizon's colour.
+vec3 skyline(vec3 color, vec3 dir, float up) {
+    float az = atan(dir.z, dir.x) * 0.1591549 + 0.5;
+    for (int row = 0; row < 2; ++row) {
+        float cells = row == 0 ? 260.0 : 150.0;
+        float cell = floor(az * cells);
+        float h = hash1(cell + float(row) * 17.0);
+        float height = row == 0 ? 0.012 + h * h * 0.05 : 0.006 + h * h * 0.035;
+        float inCell = fract(az * cells);
+        if (inCell < 0.08 || (h > 0.93 && abs(inCell - 0.5) > 0.12 && up > height * 0.8)) continue;
+        if (up < height) {
+            vec3 tower = row == 0 ? vec3(0.45, 0.47, 0.56) : vec3(0.33, 0.35, 0.45);
+            float lit = step(0.8, hash1(floor(inCell * 6.0) + floor(up * 900.0) * 7.0 + cell));
+            tower = mix(tower, vec3(1.0, 0.85, 0.55), lit * 0.55);
+            float haze = row == 0 ? 0.45 : 0.62;
+            color = mix(tower, color, haze * smoothstep(0.0, height, up) * 0.5 + haze * 0.5);
+        }
     }
+    return color;
+}
+#endif
+
+void main() {
+    vec3 color = vColor;
+    vec3 dir = normalize(vDir);
+    // The sun's sharp disc; exp(k (s - 1)) is s^k near the sun, for the price of one exp.
+    color += vec3(1.0, 0.85, 0.6) * exp(900.0 * (dot(dir, -uSunDir) - 1.0)) * 3.0;
+    float c = texture(uTextures, vec3(vCloudUv, uCloudLayer)).r;
+    c = smoothstep(0.62, 0.9, c) * vCloud;
+    color = mix(color, vec3(1.0, 0.93, 0.86), c * 0.8);
+#ifdef SKYLINE
+    if (dir.y > -0.01 && dir.y < 0.07) color = skyline(color, dir, max(dir.y, 0.0));
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

@@ -62,15 +62,44 @@ Rgba checker(float u, float v) {
     return grey(odd ? 0.55f : 0.85f);
 }
 
+// Alpha below 1 marks a lit window: the world program shows its colour as light of its own on
+// surfaces drawn self-lit (facades); everywhere else the texture is opaque.
 Rgba facade(float u, float v) {
-    // Four by four windows with frames; some lit.
+    // Four by four windows with frames and a sill; about a third lit, in warm and cool tints.
     const float cu = std::fmod(u * 4, 1.0f), cv = std::fmod(v * 4, 1.0f);
-    const bool window = cu > 0.18f && cu < 0.82f && cv > 0.22f && cv < 0.85f;
-    const float n = fbm(u, v, 7) * 0.15f;
-    if (!window) return grey(0.78f + n);
-    const float lit = hash(static_cast<int>(u * 4), static_cast<int>(v * 4), 3);
-    const float g = lit > 0.7f ? 0.9f : 0.32f + 0.15f * cv;
-    return {g * 0.8f, g * 0.9f, g * 1.05f, 1};
+    const bool window = cu > 0.16f && cu < 0.84f && cv > 0.24f && cv < 0.86f;
+    const float n = fbm(u, v, 7) * 0.12f;
+    if (!window) return grey(cv < 0.2f && cv > 0.14f ? 0.62f + n : 0.8f + n);
+    const int wx = static_cast<int>(u * 4), wy = static_cast<int>(v * 4);
+    const float lit = hash(wx, wy, 3);
+    if (lit > 0.62f) {
+        // A blind half drawn on some lit windows.
+        const float blind = hash(wx, wy, 4) > 0.5f && cv > 0.7f ? 0.7f : 1.0f;
+        const float warm = hash(wx, wy, 5);
+        const Rgba tint = warm > 0.3f ? Rgba{1.0f, 0.82f, 0.5f, 0} : Rgba{0.75f, 0.88f, 1.0f, 0};
+        return {tint.r * blind, tint.g * blind, tint.b * blind, 0.15f};
+    }
+    // Dark glass with a sky reflection toward the top.
+    const float g = 0.2f + 0.22f * cv + 0.06f * hash(wx, wy, 6);
+    return {g * 0.75f, g * 0.88f, g * 1.1f, 1};
+}
+
+Rgba roof(float u, float v) {
+    const float n = fbm(u, v, 41);
+    const float grit = (hash(static_cast<int>(u * 128), static_cast<int>(v * 128), 43) - 0.5f) * 0.12f;
+    return grey(0.62f + n * 0.2f + grit);
+}
+
+Rgba pavement(float u, float v) {
+    // Square slabs with dark joints.
+    const float cu = std::fmod(u * 2, 1.0f), cv = std::fmod(v * 2, 1.0f);
+    if (cu < 0.03f || cv < 0.03f) return grey(0.55f);
+    return grey(0.82f + hash(static_cast<int>(u * 2), static_cast<int>(v * 2), 47) * 0.1f + fbm(u, v, 45) * 0.08f);
+}
+
+Rgba road(float u, float v) {
+    const float n = fbm(u, v, 51);
+    return grey(0.58f + n * 0.18f + (hash(static_cast<int>(u * 128), static_cast<int>(v * 128), 53) - 0.5f) * 0.08f);
 }
 
 Rgba asphalt(float u, float v) {
@@ -88,9 +117,11 @@ Rgba grass(float u, float v) {
 }
 
 Rgba water(float u, float v) {
+    // Ripples: crossing swells bent by noise, with bright crests.
     const float n = fbm(u, v, 17);
-    const float w = 0.5f + 0.5f * std::sin((u + n * 0.3f) * 6.2832f * 3);
-    return {0.55f + w * 0.1f, 0.75f + w * 0.1f, 0.95f, 0.9f};
+    const float w = 0.5f + 0.5f * std::sin((u + n * 0.35f) * 6.2832f * 3) * std::sin((v + n * 0.25f) * 6.2832f * 2);
+    const float crest = std::pow(w, 6.0f) * 0.5f;
+    return {0.6f + w * 0.15f + crest, 0.78f + w * 0.12f + crest, 0.9f + w * 0.1f + crest * 0.5f, 0.9f};
 }
 
 Rgba concrete(float u, float v) {
@@ -151,7 +182,7 @@ Rgba tiles(float u, float v) {
 const std::array<Painter, TextureLibrary::Count>& painters() {
     static const std::array<Painter, TextureLibrary::Count> all{
         [](float, float) { return grey(1); }, web, checker, facade, asphalt, grass, water, concrete, brick, wood, metal,
-        softDot, spark, smoke, stripes, tiles};
+        softDot, spark, smoke, stripes, tiles, roof, pavement, road};
     return all;
 }
 
@@ -174,6 +205,7 @@ constexpr Keyword kKeywords[] = {
     {"smoke", TextureLibrary::Smoke},     {"dust", TextureLibrary::Smoke},    {"cloud", TextureLibrary::Smoke},
     {"particle", TextureLibrary::SoftDot}, {"dot", TextureLibrary::SoftDot},  {"glow", TextureLibrary::SoftDot},
     {"stripe", TextureLibrary::Stripes},  {"hazard", TextureLibrary::Stripes}, {"white", TextureLibrary::White},
+    {"roof", TextureLibrary::Roof},       {"pavement", TextureLibrary::Pavement}, {"sidewalk", TextureLibrary::Pavement},
 };
 
 } // namespace

@@ -14,7 +14,7 @@ class TextureLibrary {
 public:
     enum Layer : int {
         White = 0, Web, Checker, Facade, Asphalt, Grass, Water, Concrete, Brick, Wood, Metal, SoftDot, Spark, Smoke, Stripes,
-        Tiles, Count
+        Tiles, Roof, Pavement, Road, Count
     };
     static constexpr int kSize = 128;
 

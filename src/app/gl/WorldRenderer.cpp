@@ -1,7 +1,10 @@
 #include "app/gl/WorldRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,6 +27,21 @@ void uploadStream(unsigned buffer, const std::vector<T>& data) {
 
 float viewDepth(const Mat4& view, const Vec3& p) { return (view * Vec4(p, 1)).z; }
 
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Water and the far sea only take shadows.
+bool castsShadow(const MeshDraw& d) {
+    return d.castsShadow && d.blend == Blend::Opaque && !(d.instance.params.w > 1.5f && d.instance.params.w < 2.5f);
+}
+
+uint64_t hashOf(const void* data, size_t bytes, uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
 } // namespace
 
 WorldRenderer::~WorldRenderer() {
@@ -33,6 +51,8 @@ WorldRenderer::~WorldRenderer() {
         if (b) glDeleteBuffers(1, &b);
     for (unsigned a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
 
 bool WorldRenderer::create(const FontAtlas& font) {
@@ -42,8 +62,11 @@ bool WorldRenderer::create(const FontAtlas& font) {
     bool ok = world_.build("world", vertex, lighting + shaders::kWorldFragment);
     ok = cutout_.build("world cutout", vertex, "#define CUTOUT 1\n" + lighting + shaders::kWorldFragment) && ok;
     ok = sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && ok;
+    ok = skyline_.build("sky with skyline", shaders::kSkyVertex, std::string("#define SKYLINE 1\n") + shaders::kSkyFragment) && ok;
+    ok = far_.build("world far", vertex, "#define NO_SHADOW 1\n" + lighting + shaders::kWorldFragment) && ok;
     ok = effect_.build("effects", shaders::kEffectVertex, lighting + shaders::kEffectFragment) && ok;
     ok = debug_.build("debug", shaders::kDebugVertex, shaders::kDebugFragment) && ok;
+    ok = shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) && ok;
     meshes_.create();
     textures_.create();
     glGenBuffers(1, &instanceBuffer_);
@@ -96,8 +119,8 @@ void WorldRenderer::setLighting(const ShaderProgram& p, const RenderFrame& f) co
     p.set("uSkyAmbient", f.skyAmbient);
     p.set("uGroundAmbient", f.groundAmbient);
     p.set("uFogColor", horizon);
-    const float fogEnd = std::min(f.farClip, 420.0f);
-    p.set("uFogRange", Vec2(fogEnd * 0.18f, fogEnd));
+    // Haze from 15 m on, about a third at 100 m; a short far plane thickens it to hide the cut.
+    p.set("uFogRange", Vec2(15.0f, std::max(0.0055f, 3.6f / std::max(f.farClip, 1.0f))));
     const int count = std::min<int>(static_cast<int>(f.pointLights.size()), 8);
     p.set("uPointCount", count);
     Vec4 pos[8];
@@ -113,6 +136,10 @@ void WorldRenderer::setLighting(const ShaderProgram& p, const RenderFrame& f) co
 }
 
 void WorldRenderer::draw(RenderFrame& f, int width, int height) {
+    const auto started = std::chrono::steady_clock::now();
+    drawShadows(f);
+    shadowMs = msSince(started);
+    const auto worldStart = std::chrono::steady_clock::now();
     glViewport(0, 0, width, height);
     glClearColor(horizon.x, horizon.y, horizon.z, 1);
     glClearDepth(1.0);
@@ -124,14 +151,17 @@ void WorldRenderer::draw(RenderFrame& f, int width, int height) {
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
 
-    for (auto* list : {&opaque_, &cutouts_, &transparent_}) list->clear();
+    for (auto* list : {&opaque_, &far_draws_, &cutouts_, &transparent_}) list->clear();
     for (MeshDraw& d : f.meshes) {
         if (d.blend != Blend::Opaque) transparent_.push_back(d);
-        else (d.cutout ? cutouts_ : opaque_).push_back(d);
+        else if (d.cutout) cutouts_.push_back(d);
+        else (d.receivesShadow ? opaque_ : far_draws_).push_back(d);
     }
     setBlend(Blend::Opaque);
     useWorld(world_, f);
     drawMeshes(opaque_, false, f);
+    useWorld(far_, f);
+    drawMeshes(far_draws_, false, f);
     useWorld(cutout_, f);
     drawMeshes(cutouts_, false, f);
 
@@ -149,15 +179,137 @@ void WorldRenderer::draw(RenderFrame& f, int width, int height) {
     glDepthMask(GL_TRUE);
     setBlend(Blend::Opaque);
     glBindVertexArray(0);
+    worldMs = msSince(worldStart);
 }
 
 void WorldRenderer::useWorld(const ShaderProgram& p, const RenderFrame& f) {
     p.use();
     p.set("uViewProj", f.projection * f.view);
     p.set("uTextures", 0);
+    p.set("uShadowMap", 2);
+    p.set("uShadowOn", shadowReady_ ? 1.0f : 0.0f);
+    p.set("uShadowMatrix", shadowMatrix_);
+    p.set("uTime", static_cast<float>(f.time));
     setLighting(p, f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
+}
+
+void WorldRenderer::createShadowMap() {
+    if (shadowTexture_ && shadowTextureSize_ == shadowSize) return;
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
+    shadowTextureSize_ = shadowSize;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    // Sixteen bits are ample for the map's 320 m of depth and take half the memory.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    // Linear filtering of a depth comparison gives soft edges from four texels for one read.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+}
+
+// The square of ground the map covers and the sun's matrix for it: the level's grounds when the
+// frame names them (the map then stays still while the camera moves), else a square ahead of the
+// camera whose centre moves in whole texels so the edges of shadows do not crawl.
+Mat4 WorldRenderer::shadowView(const RenderFrame& f, float& span) const {
+    Vec3 centre;
+    if (f.shadowMin.x <= f.shadowMax.x) {
+        centre = (f.shadowMin + f.shadowMax) * 0.5f;
+        span = std::min(std::max(f.shadowMax.x - f.shadowMin.x, f.shadowMax.z - f.shadowMin.z), kMaxShadowSpan);
+        // A ground larger than the map: the map follows the camera in steps of a quarter.
+        if (span >= kMaxShadowSpan) {
+            const float step = span * 0.25f;
+            centre = {std::round(f.cameraPosition.x / step) * step, centre.y, std::round(f.cameraPosition.z / step) * step};
+        }
+        centre.y = f.shadowMax.y;
+    } else {
+        span = shadowSpan;
+        const Mat4 inv = glm::inverse(f.view);
+        Vec3 ahead = math::flat(Vec3(inv[2]));
+        ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+        centre = f.cameraPosition + ahead * (span * 0.3f);
+        centre.y = 0;
+    }
+    const Vec3 sun = math::normalized(f.sunDirection);
+    const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAt(Vec3(0), sun, up);
+    // Half the span's diagonal: the square of ground, turned as the sun sees it, still fits.
+    const float half = span * 0.7072f, depth = 160.0f;
+    const float texel = 2 * half / static_cast<float>(shadowSize);
+    Vec3 c = Vec3(view * Vec4(centre, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    return glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - depth, -c.z + depth) * view;
+}
+
+void WorldRenderer::drawShadows(const RenderFrame& f) {
+    if (!shadows || shadowSize < 64) {
+        shadowReady_ = false;
+        return;
+    }
+    float span = shadowSpan;
+    const Mat4 matrix = shadowView(f, span);
+    casters_.clear();
+    // Order-blind: a mesh going in or out of view moves it between the frame's two lists.
+    uint64_t key = hashOf(&matrix, sizeof matrix);
+    for (const auto* list : {&f.meshes, &f.shadowCasters})
+        for (const MeshDraw& d : *list)
+            if (castsShadow(d)) {
+                casters_.push_back(d);
+                key += hashOf(&d.instance.model, sizeof d.instance.model, hashOf(&d.mesh, sizeof d.mesh));
+            }
+    // Nothing that throws a shadow moved: the map drawn before still holds.
+    if (shadowReady_ && key == shadowKey_) {
+        shadowRedrawn = false;
+        return;
+    }
+    shadowKey_ = key;
+    shadowMatrix_ = matrix;
+    shadowRedrawn = true;
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    createShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadow_.use();
+    shadow_.set("uShadowMatrix", shadowMatrix_);
+    std::stable_sort(casters_.begin(), casters_.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.mesh < b.mesh; });
+    staging_.clear();
+    for (const MeshDraw& d : casters_) staging_.push_back(d.instance);
+    uploadStream(instanceBuffer_, staging_);
+    for (size_t start = 0; start < casters_.size();) {
+        size_t end = start + 1;
+        while (end < casters_.size() && casters_[end].mesh == casters_[start].mesh) ++end;
+        const int mesh = casters_[start].mesh;
+        if (mesh >= 0 && mesh < meshes_.count()) {
+            glBindVertexArray(meshes_.mesh(mesh).vertexArray());
+            bindInstances(start);
+            meshes_.mesh(mesh).drawInstanced(static_cast<int>(end - start));
+        }
+        start = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    shadowReady_ = true;
 }
 
 void WorldRenderer::bindInstances(size_t first) const {
@@ -179,7 +331,12 @@ void WorldRenderer::drawMeshes(std::vector<MeshDraw>& draws, bool transparent, c
             return viewDepth(f.view, Vec3(a.instance.model[3])) > viewDepth(f.view, Vec3(b.instance.model[3]));
         });
     } else {
-        std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.mesh < b.mesh; });
+        // By mesh for one call each, near first within a mesh so the depth test rejects what is
+        // hidden before it is shaded.
+        std::stable_sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return viewDepth(f.view, Vec3(a.instance.model[3])) < viewDepth(f.view, Vec3(b.instance.model[3]));
+        });
     }
     staging_.clear();
     staging_.reserve(draws.size());
@@ -201,21 +358,29 @@ void WorldRenderer::drawMeshes(std::vector<MeshDraw>& draws, bool transparent, c
 }
 
 void WorldRenderer::drawSky(const RenderFrame& f) {
-    sky_.use();
-    sky_.set("uInvViewProj", glm::inverse(f.projection * f.view));
-    sky_.set("uCameraPos", f.cameraPosition);
-    sky_.set("uTextures", 0);
-    sky_.set("uCloudLayer", static_cast<float>(TextureLibrary::Concrete));
+    // A scene with far blocks of its own has its skyline; the sky's own would only hide behind it.
+    const ShaderProgram& sky = f.farBlocks ? sky_ : skyline_;
+    sky.use();
+    sky.set("uViewProj", f.projection * f.view);
+    sky.set("uCameraPos", f.cameraPosition);
+    // Inside the far plane whatever the camera's range.
+    sky.set("uRadius", std::max(f.farClip * 0.5f, 1.0f));
+    sky.set("uTextures", 0);
+    sky.set("uCloudLayer", static_cast<float>(TextureLibrary::Concrete));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
-    sky_.set("uSunDir", f.sunDirection);
-    sky_.set("uZenith", zenith);
-    sky_.set("uHorizon", horizon);
-    sky_.set("uGround", ground);
-    sky_.set("uTime", static_cast<float>(f.time));
+    sky.set("uSunDir", f.sunDirection);
+    sky.set("uZenith", zenith);
+    sky.set("uHorizon", horizon);
+    sky.set("uGround", ground);
+    sky.set("uTime", static_cast<float>(f.time));
     glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Seen from inside: no face is culled.
+    glDisable(GL_CULL_FACE);
+    const GpuMesh& dome = meshes_.mesh(MeshLibrary::SkyDome);
+    glBindVertexArray(dome.vertexArray());
+    dome.drawInstanced(1);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 

@@ -25,10 +25,20 @@ public:
     // Draws into the current framebuffer, whose size is width x height pixels.
     void draw(RenderFrame& frame, int width, int height);
 
-    // Sky colours, also the fog's.
-    Vec3 zenith{0.22f, 0.45f, 0.82f};
-    Vec3 horizon{0.66f, 0.77f, 0.9f};
-    Vec3 ground{0.42f, 0.44f, 0.46f};
+    // Sky colours, also the fog's: a clear late afternoon, warm toward the horizon.
+    Vec3 zenith{0.18f, 0.36f, 0.7f};
+    Vec3 horizon{0.86f, 0.8f, 0.74f};
+    Vec3 ground{0.42f, 0.42f, 0.44f};
+    // The square round the camera that the sun's shadow map covers (metres across) and its texels.
+    float shadowSpan = 90;
+    int shadowSize = 1536;
+    bool shadows = true;
+    // Whether the last frame drew the shadow map anew (it is kept while nothing casting moves).
+    bool shadowRedrawn = false;
+
+    // Milliseconds of processor time the last frame's passes took to issue (the rasterizer may
+    // finish them later, in the present).
+    double shadowMs = 0, worldMs = 0;
 
 private:
     void setLighting(const ShaderProgram& p, const RenderFrame& f) const;
@@ -36,6 +46,11 @@ private:
     void useWorld(const ShaderProgram& p, const RenderFrame& f);
     void bindInstances(size_t first) const;
     void drawSky(const RenderFrame& f);
+    // Renders the sun's depth of the opaque meshes near the camera; sets shadowMatrix_.
+    void drawShadows(const RenderFrame& f);
+    void createShadowMap();
+    Mat4 shadowView(const RenderFrame& f, float& span) const;
+    static constexpr float kMaxShadowSpan = 160.0f;
     void drawEffects(RenderFrame& f);
     void drawDebug(const RenderFrame& f);
     static void setBlend(Blend b);
@@ -43,13 +58,19 @@ private:
     const FontAtlas* font_ = nullptr;
     MeshLibrary meshes_;
     TextureLibrary textures_;
-    ShaderProgram world_, cutout_, sky_, effect_, debug_;
+    ShaderProgram world_, cutout_, far_, sky_, skyline_, effect_, debug_, shadow_;
+    unsigned shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    int shadowTextureSize_ = 0;
+    Mat4 shadowMatrix_{1};
+    uint64_t shadowKey_ = 0;
+    bool shadowReady_ = false;
+    std::vector<MeshDraw> casters_;
     unsigned instanceBuffer_ = 0;
     unsigned effectArray_ = 0, effectBuffer_ = 0;
     unsigned debugArray_ = 0, debugBuffer_ = 0;
     unsigned emptyArray_ = 0;
     std::vector<MeshInstance> staging_;
-    std::vector<MeshDraw> opaque_, cutouts_, transparent_;
+    std::vector<MeshDraw> opaque_, far_draws_, cutouts_, transparent_;
 };
 
 } // namespace sky::app
