@@ -472,8 +472,9 @@ bool rerunUnderXvfb(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if ((display && *display) || std::getenv("SKYLINE_BENCH_NO_XVFB")) return false;
     setenv("SKYLINE_BENCH_NO_XVFB", "1", 1);
+    // A screen larger than the window: the window shrinks to fit a screen of its own size.
     std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1280x720x24")};
+                            const_cast<char*>("-screen 0 1440x900x24")};
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     execvp("xvfb-run", args.data());
