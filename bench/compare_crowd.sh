@@ -20,8 +20,11 @@ for ((r = 1; r <= rounds; ++r)); do
     for s in "${crowd_sizes[@]}"; do
         n=${s%%:*}
         [ "$r" -le "${s#*:}" ] || continue
-        echo "ours $("$ours" "$n")" | tee -a "$log"
-        echo "peer $("$peer" "$n")" | tee -a "$log"
+        # Assigned first, so that a side that fails stops the comparison.
+        line=$("$ours" "$n")
+        echo "ours $line" | tee -a "$log"
+        line=$("$peer" "$n")
+        echo "peer $line" | tee -a "$log"
     done
 done
 python3 - "$log" <<'PY'

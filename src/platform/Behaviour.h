@@ -19,6 +19,7 @@ class Behaviour : public Component {
     SKY_ABSTRACT_COMPONENT(Behaviour, Component)
 public:
     ~Behaviour() override = default;
+    Behaviour* asBehaviour() final { return this; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

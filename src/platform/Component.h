@@ -7,6 +7,7 @@
 
 namespace sky {
 
+class Behaviour;
 class Entity;
 class Transform;
 class Scene;
@@ -34,6 +35,8 @@ public:
         return root;
     }
     virtual const MethodTable& methods() const { return staticMethods(); }
+    // The behaviour this is, if any: cheaper than a dynamic_cast where events are handed round.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 protected:
     // Engine hooks for components that are not behaviours (behaviours get richer ones).

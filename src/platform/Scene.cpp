@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -167,10 +168,18 @@ template <class Fn>
 void Scene::forEachSystem(Fn fn) {
     // A system created during a phase (the first collider of a scene) re-sorts the list: walk the
     // list as it was, and let the newcomer start with the next phase.
-    std::vector<SceneSystem*> snapshot;
-    snapshot.reserve(systems_.size());
-    for (auto& s : systems_) snapshot.push_back(s.get());
-    for (SceneSystem* s : snapshot) fn(*s);
+    // A scene has a handful of systems: the copy lives on the stack, so the phases allocate nothing.
+    constexpr size_t kInline = 16;
+    std::array<SceneSystem*, kInline> inlineCopy{};
+    std::vector<SceneSystem*> heapCopy;
+    SceneSystem** snapshot = inlineCopy.data();
+    if (systems_.size() > kInline) {
+        heapCopy.resize(systems_.size());
+        snapshot = heapCopy.data();
+    }
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i) snapshot[i] = systems_[i].get();
+    for (size_t i = 0; i < count; ++i) fn(*snapshot[i]);
 }
 
 void Scene::addSystem(std::unique_ptr<SceneSystem> s) {

@@ -4,6 +4,8 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/Log.h"
@@ -200,6 +203,49 @@ std::optional<NavBakeResult> parse(Reader& r, uint64_t key) {
     return result;
 }
 
+std::string entryName(uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.navmesh", static_cast<unsigned long long>(key));
+    return name;
+}
+
+// An entry this build could use: our magic and layout, the key its name says and a sound
+// checksum (prune runs after a bake, which costs far more than reading the few entries).
+bool entrySound(const fs::path& file) {
+    const auto bytes = readFile(file);
+    constexpr size_t head = sizeof kMagic + 2 * sizeof(uint64_t);
+    if (!bytes || bytes->size() < head + sizeof(uint64_t) || std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0)
+        return false;
+    uint64_t signature = 0, key = 0, stored = 0;
+    std::memcpy(&signature, bytes->data() + sizeof kMagic, sizeof signature);
+    std::memcpy(&key, bytes->data() + sizeof kMagic + sizeof signature, sizeof key);
+    std::memcpy(&stored, bytes->data() + bytes->size() - sizeof stored, sizeof stored);
+    Hash check;
+    check.bytes(bytes->data(), bytes->size() - sizeof stored);
+    return signature == layoutSignature() && stored == check.value &&
+           entryName(key) == file.filename().string();
+}
+
+constexpr const char* kTempMark = ".navmesh.tmp";
+
+// A temporary file nobody will rename any more: its writer has exited, or it is far older than
+// any write takes (the pid may belong to another container or have been reused).
+bool abandonedTemp(const fs::path& file, fs::file_time_type written, fs::file_time_type now) {
+    const std::string name = file.filename().string();
+    const auto age = now - written;
+    if (age > std::chrono::hours(1)) return true;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + name.find(kTempMark) + std::strlen(kTempMark), &end, 10);
+    const bool writerGone = pid > 0 && *end == '\0' && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    return writerGone && age > std::chrono::seconds(10);
+}
+
+struct Entry {
+    fs::path file;
+    fs::file_time_type used;
+    uintmax_t bytes = 0;
+};
+
 } // namespace
 
 uint64_t NavMeshCache::key(const NavGeometry& g, const NavSettings& s) {
@@ -234,9 +280,7 @@ fs::path NavMeshCache::directory() {
 fs::path NavMeshCache::fileFor(uint64_t key) {
     const fs::path dir = directory();
     if (dir.empty()) return {};
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.navmesh", static_cast<unsigned long long>(key));
-    return dir / name;
+    return dir / entryName(key);
 }
 
 std::optional<NavBakeResult> NavMeshCache::load(const fs::path& file, uint64_t key) {
@@ -297,6 +341,47 @@ bool NavMeshCache::store(const fs::path& file, uint64_t key, const NavBakeResult
     return true;
 }
 
+int NavMeshCache::prune(const fs::path& dir, const fs::path& keep, Limits limits) {
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<Entry> entries;
+    int removed = 0;
+    auto drop = [&](const fs::path& f) {
+        std::error_code e;
+        if (fs::remove(f, e)) ++removed;
+    };
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        std::error_code e;
+        if (!it->is_regular_file(e)) continue;
+        const fs::path f = it->path();
+        const std::string name = f.filename().string();
+        const auto written = fs::last_write_time(f, e);
+        if (e) continue;
+        if (name.find(kTempMark) != std::string::npos) {
+            if (abandonedTemp(f, written, now)) drop(f);
+            continue;
+        }
+        if (f.extension() != ".navmesh") continue;   // not ours: leave it be
+        if (f != keep && !entrySound(f)) {
+            drop(f);
+            continue;
+        }
+        entries.push_back({f, written, fs::file_size(f, e)});
+    }
+    // Newest first: what is kept is the longest run of recently used entries within the limits.
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if ((a.file == keep) != (b.file == keep)) return a.file == keep;
+        return a.used > b.used;
+    });
+    uintmax_t bytes = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        bytes += entries[i].bytes;
+        if (entries[i].file != keep && (i >= limits.files || bytes > limits.bytes)) drop(entries[i].file);
+    }
+    if (removed > 0) log::info("navigation: removed " + std::to_string(removed) + " old file(s) from " + dir.string());
+    return removed;
+}
+
 NavBakeResult NavMeshCache::bake(const NavGeometry& geometry, const NavSettings& settings) {
     if (geometry.empty()) return NavMeshBaker::bake(geometry, settings);
     const uint64_t k = key(geometry, settings);
@@ -305,12 +390,15 @@ NavBakeResult NavMeshCache::bake(const NavGeometry& geometry, const NavSettings&
     const auto started = std::chrono::steady_clock::now();
     if (!file.empty() && fs::exists(file, error))
         if (auto cached = load(file, k)) {
+            // Marks the entry as recently used, so pruning takes the ones no level needs first.
+            fs::last_write_time(file, fs::file_time_type::clock::now(), error);
             cached->milliseconds =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             return std::move(*cached);
         }
     NavBakeResult baked = NavMeshBaker::bake(geometry, settings);
-    store(file, k, baked);
+    // Only a new entry makes the cache grow.
+    if (store(file, k, baked)) prune(file.parent_path(), file, Limits{});
     return baked;
 }
 

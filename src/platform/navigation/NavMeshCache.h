@@ -16,6 +16,12 @@ namespace sky {
 // the same with a cache, without one and with a damaged one.
 class NavMeshCache {
 public:
+    // How much the cache may hold; every changed input adds an entry, so old ones must go.
+    struct Limits {
+        size_t files = 32;
+        uintmax_t bytes = 64u << 20;
+    };
+
     // The mesh for this input: from the cache when a valid entry exists, else baked and stored.
     static NavBakeResult bake(const NavGeometry& geometry, const NavSettings& settings);
 
@@ -28,6 +34,11 @@ public:
     static std::optional<NavBakeResult> load(const std::filesystem::path& file, uint64_t key);
     // Writes atomically (a temporary file renamed over the old one); false on any failure.
     static bool store(const std::filesystem::path& file, uint64_t key, const NavBakeResult& baked);
+    // Brings `directory` within `limits`, least recently used entries first, never `keep`.
+    // Entries that are not ours or cannot be read by this build go at once; a temporary file goes
+    // only once its writer is gone (or it is an hour old), so a run storing its mesh beside this
+    // one is never disturbed. Returns the number of files removed.
+    static int prune(const std::filesystem::path& directory, const std::filesystem::path& keep, Limits limits);
 };
 
 } // namespace sky

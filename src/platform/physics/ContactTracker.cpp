@@ -34,7 +34,9 @@ void ContactTracker::endStep() {
         if (x.key != y.key) return x.key < y.key;
         return x.contact.separation < y.contact.separation;
     });
-    std::vector<Pair> next;
+    // Last step's list, emptied, takes this step's pairs: no allocation once the lists have grown.
+    std::vector<Pair>& next = spare_;
+    next.clear();
     next.reserve(touches_.size());
     size_t old = 0;
     for (size_t i = 0; i < touches_.size(); ++i) {
@@ -49,16 +51,19 @@ void ContactTracker::endStep() {
             if (gone.trigger) queue_.push_back({Kind::TriggerExit, gone.a, gone.b, {}});
         }
         const bool known = old < pairs_.size() && pairs_[old].key == t.key;
-        if (known) ++old;
         Contact c = t.contact;
         c.count = count;
-        if (t.trigger) queue_.push_back({known ? Kind::TriggerStay : Kind::TriggerEnter, Ref<Collider>(t.a), Ref<Collider>(t.b), c});
-        else if (!known) queue_.push_back({Kind::CollisionEnter, Ref<Collider>(t.a), Ref<Collider>(t.b), c});
-        next.push_back({t.key, Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger});
+        // A pair already known keeps its references (a serial always names the same collider).
+        if (known) next.push_back(std::move(pairs_[old++]));
+        else next.push_back({t.key, Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger});
+        next.back().trigger = t.trigger;
+        const Pair& p = next.back();
+        if (t.trigger) queue_.push_back({known ? Kind::TriggerStay : Kind::TriggerEnter, p.a, p.b, c});
+        else if (!known) queue_.push_back({Kind::CollisionEnter, p.a, p.b, c});
     }
     for (; old < pairs_.size(); ++old)
         if (pairs_[old].trigger) queue_.push_back({Kind::TriggerExit, pairs_[old].a, pairs_[old].b, {}});
-    pairs_ = std::move(next);
+    std::swap(pairs_, next);
     touches_.clear();
 }
 
@@ -75,7 +80,7 @@ void ContactTracker::dispatch() {
     dispatching_ = true;
     // By index: callbacks may queue more events.
     for (size_t i = 0; i < queue_.size(); ++i) {
-        const Event e = queue_[i];
+        const Event e = queue_[i];   // a copy: a callback may queue more and move the queue
         deliver(e);
     }
     queue_.clear();
@@ -85,6 +90,7 @@ void ContactTracker::dispatch() {
 void ContactTracker::clear() {
     touches_.clear();
     pairs_.clear();
+    spare_.clear();
     queue_.clear();
 }
 
@@ -107,7 +113,7 @@ void ContactTracker::collectReceivers(Collider& c) {
     receivers_.clear();
     auto add = [&](const Entity& e) {
         for (auto& comp : e.components())
-            if (auto* beh = dynamic_cast<Behaviour*>(comp.get()); beh && beh->isActiveAndEnabled())
+            if (Behaviour* beh = comp->asBehaviour(); beh && beh->isActiveAndEnabled())
                 receivers_.emplace_back(beh);
     };
     add(c.entity());

@@ -69,6 +69,7 @@ private:
 
     std::vector<Touch> touches_;
     std::vector<Pair> pairs_;   // sorted by key
+    std::vector<Pair> spare_;   // the list before, kept for its storage
     std::vector<Event> queue_;
     std::vector<Ref<Behaviour>> receivers_;
     bool dispatching_ = false;

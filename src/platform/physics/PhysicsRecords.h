@@ -68,8 +68,41 @@ struct BodyRecord {
     // A kinematic body that nothing dynamic can meet pairs with triggers only: it stays out of
     // Bullet's world, in the world's tree of such bodies, and this is its entry there.
     btBroadphaseProxy* triggerOnlyProxy = nullptr;
+    btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};   // the bounds that entry holds, loose round the body
+    uint64_t refreshedAt = 0;                      // the world's sync that last refreshed that entry
     int placedLayer = 0;                     // as counted when it went in
     bool placedDynamic = false;
+    // A trigger-only body's last derived move: its angular velocity, which costs more to work out
+    // than everything else about the move and is seldom read, waits until it is (settleSpin).
+    btMatrix3x3 spinFrom, spinTo;
+    float spinDt = 0;
+    bool spinPending = false;
+
+    // What Bullet does for a kinematic body in its world at the start of a step; the angular part
+    // comes later, from the same rotations and with the same arithmetic.
+    void saveKinematicState(float dt) {
+        btRigidBody& b = *rb;
+        const btTransform& from = b.getInterpolationWorldTransform();
+        const btTransform& to = b.getWorldTransform();
+        const btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt;
+        spinFrom = from.getBasis();
+        spinTo = to.getBasis();
+        spinDt = dt;
+        spinPending = true;
+        b.setLinearVelocity(linear);
+        b.setInterpolationLinearVelocity(linear);
+        b.setInterpolationWorldTransform(to);
+    }
+    void settleSpin() {
+        if (!spinPending) return;
+        spinPending = false;
+        btVector3 axis;
+        btScalar angle = 0;
+        btTransformUtil::calculateDiffAxisAngle(btTransform(spinFrom), btTransform(spinTo), axis, angle);
+        const btVector3 angular = axis * angle / spinDt;
+        rb->setAngularVelocity(angular);
+        rb->setInterpolationAngularVelocity(angular);
+    }
 };
 
 inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }

@@ -194,6 +194,23 @@ private:
     }
 };
 
+// Bullet refreshes the bounds of every object each step. A static collider's bounds change only
+// when a script moves it, and the world refreshes them then; refreshing them every step would
+// also move them out of the broadphase's set of resting objects each time, so the pair search
+// would walk them all as if they moved.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isStaticObject() && o->getUserIndex() == kColliderObject) continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+};
+
 template <class T>
 void eraseValue(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -207,7 +224,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     // Queries whose layers hold nothing that moves walk this tree of static colliders alone: in
     // the shared tree they would visit, and refuse, every moving body along their way. It keeps no
     // pairs; its proxies point at the same Bullet objects as the world's.
@@ -222,6 +239,8 @@ struct PhysicsWorld::Impl {
     btNullPairCache triggerOnlyPairs;
     btDbvtBroadphase triggerOnlyBodies{&triggerOnlyPairs};
     int triggerOnlyCount = 0;
+    uint64_t triggerOnlyPlacements = 0;   // bodies put into that tree so far
+    uint64_t syncs = 0;                   // syncBefore calls so far
     // Dynamic bodies in the world, per layer.
     std::array<int, Layers::kCount> dynamicCounts{};
     uint32_t dynamicBits = 0;
@@ -466,10 +485,11 @@ struct PhysicsWorld::Impl {
         r.placedLayer = r.layer;
         r.placedDynamic = !r.rb->isStaticOrKinematicObject();
         if (pairsWithTriggersOnly(r)) {
-            btVector3 lo, hi;
-            r.rb->getCollisionShape()->getAabb(r.rb->getWorldTransform(), lo, hi);
-            r.triggerOnlyProxy = triggerOnlyBodies.createProxy(lo, hi, COMPOUND_SHAPE_PROXYTYPE, r.rb.get(), 0, 0, nullptr);
+            loosenBounds(r);
+            r.triggerOnlyProxy =
+                triggerOnlyBodies.createProxy(r.fatMin, r.fatMax, COMPOUND_SHAPE_PROXYTYPE, r.rb.get(), 0, 0, nullptr);
             ++triggerOnlyCount;
+            ++triggerOnlyPlacements;
         } else {
             world.addRigidBody(r.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         }
@@ -479,6 +499,7 @@ struct PhysicsWorld::Impl {
     void removeFromWorld(BodyRecord& r) {
         if (!r.inWorld) return;
         if (r.triggerOnlyProxy) {
+            r.settleSpin();
             triggerOnlyBodies.destroyProxy(r.triggerOnlyProxy, nullptr);
             r.triggerOnlyProxy = nullptr;
             --triggerOnlyCount;
@@ -509,28 +530,39 @@ struct PhysicsWorld::Impl {
                 addToWorld(*b);
             }
     }
-    // Brings the trigger-only bodies' bounds to their poses; with `dt`, also their velocities.
-    void refreshTriggerOnlyBodies(float dt) {
-        if (triggerOnlyCount == 0) return;
-        for (auto& b : bodies) {
-            if (!b->triggerOnlyProxy) continue;
-            // What Bullet does for the kinematic bodies in its world at the start of a step.
-            if (dt > 0) b->rb->saveKinematicState(dt);
-            btVector3 lo, hi;
-            b->rb->getCollisionShape()->getAabb(b->rb->getWorldTransform(), lo, hi);
-            triggerOnlyBodies.setAabb(b->triggerOnlyProxy, lo, hi, nullptr);
-        }
+    // Brings a trigger-only body's bounds to its pose; with `dt`, also its velocity. Once a sync.
+    void refreshTriggerOnly(BodyRecord& b, float dt) {
+        if (b.refreshedAt == syncs) return;
+        b.refreshedAt = syncs;
+        if (dt > 0) b.saveKinematicState(dt);
+        if (loosenBounds(b)) triggerOnlyBodies.setAabb(b.triggerOnlyProxy, b.fatMin, b.fatMax, nullptr);
+    }
+    // The tree holds each trigger-only body in bounds a little larger than it, so that a walker
+    // is re-filed only every few steps rather than every step. Whatever the tree offers is tested
+    // exactly afterwards, so looser bounds change no answer. False while the body is inside them.
+    static bool loosenBounds(BodyRecord& r) {
+        constexpr float kSlack = 0.5f;
+        btVector3 lo, hi;
+        r.rb->getCollisionShape()->getAabb(r.rb->getWorldTransform(), lo, hi);
+        const bool inside = r.triggerOnlyProxy && r.fatMin.x() <= lo.x() && r.fatMin.y() <= lo.y() &&
+                            r.fatMin.z() <= lo.z() && hi.x() <= r.fatMax.x() && hi.y() <= r.fatMax.y() &&
+                            hi.z() <= r.fatMax.z();
+        if (inside) return false;
+        r.fatMin = lo - btVector3(kSlack, kSlack, kSlack);
+        r.fatMax = hi + btVector3(kSlack, kSlack, kSlack);
+        return true;
     }
     // The trigger touches Bullet's pair search would have found with the trigger-only bodies.
+    struct Candidates final : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+    Candidates found;   // kept for its storage: the step allocates nothing
     void triggerOnlyTouches() {
         if (triggerOnlyCount == 0) return;
-        struct Candidates final : btBroadphaseAabbCallback {
-            std::vector<const btCollisionObject*> objects;
-            bool process(const btBroadphaseProxy* proxy) override {
-                objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-                return true;
-            }
-        } found;
         for (auto& cp : colliders) {
             ColliderRecord& t = *cp;
             if (!t.trigger || !t.object) continue;
@@ -592,14 +624,25 @@ struct PhysicsWorld::Impl {
 
     // --- stepping ----------------------------------------------------------------------------
 
-    void syncBefore() {
+    // Scripts' changes into Bullet; with `dt`, the start of a step of that length. Trigger-only
+    // bodies are refreshed in the same pass over the bodies, while their records are at hand.
+    void syncBefore(float dt) {
         if (Layers::matrixVersion() != matrixVersion) {
             refreshMatrix();
             refilterAll();
         }
+        ++syncs;
+        const uint64_t placements = triggerOnlyPlacements;
         // By index: refreshing a collider never adds or removes records.
         for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
-        for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            syncBody(*bodies[i]);
+            if (bodies[i]->triggerOnlyProxy) refreshTriggerOnly(*bodies[i], dt);
+        }
+        // A layer change on the way may have sent bodies already passed out of Bullet's world.
+        if (placements != triggerOnlyPlacements)
+            for (auto& b : bodies)
+                if (b->triggerOnlyProxy) refreshTriggerOnly(*b, dt);
     }
 
     // Pairs are filtered when Bullet first sees them: re-adding makes it ask again.
@@ -667,7 +710,7 @@ struct PhysicsWorld::Impl {
             rb.setInterpolationWorldTransform(toBt(p));
             rb.activate(true);
         }
-        r.velocityBeforeStep = toVec(rb.getLinearVelocity());
+        if (!rb.isKinematicObject()) r.velocityBeforeStep = toVec(rb.getLinearVelocity());
     }
 
     void syncAfter() {
@@ -894,16 +937,68 @@ struct RayVisitor final : btBroadphaseRayCallback {
     }
 };
 
-struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
+// The volume a sphere or capsule sweeps: its core segment (centre ± half axis) moved along
+// `motion`, fattened by its radius.
+struct SweptVolume {
+    btVector3 centre{0, 0, 0}, halfAxis{0, 0, 0}, motion{0, 0, 0};
+    btScalar radius = 0;
+};
+
+SweptVolume sweptVolume(const btConvexShape& shape, const btTransform& from, const btVector3& motion) {
+    SweptVolume v;
+    v.centre = from.getOrigin();
+    v.motion = motion;
+    v.radius = shape.getMargin();   // a sphere's and a capsule's margin is their radius
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        v.halfAxis = from.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    }
+    return v;
+}
+
+// Whether the swept volume stays clear of a box by more than Bullet's sweep reports hits at
+// (a millimetre): then the box cannot be hit and Bullet's iterative sweep is not worth running.
+// Along walls, where every step's second sweep slides, most candidates are such near misses.
+bool clearOfBox(const SweptVolume& v, const btCollisionObject& o) {
+    constexpr btScalar kClearance = 0.01f;
+    const auto& box = static_cast<const btBoxShape&>(*o.getCollisionShape());
+    const btTransform& frame = o.getWorldTransform();
+    const btMatrix3x3& basis = frame.getBasis();
+    const btVector3 c = frame.invXform(v.centre);
+    const btVector3 a = basis.transpose() * v.halfAxis;
+    const btVector3 m = basis.transpose() * v.motion;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    const btScalar pad = v.radius + kClearance;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar lo = c[i] - btFabs(a[i]) + btMin(btScalar(0), m[i]) - pad;
+        const btScalar hi = c[i] + btFabs(a[i]) + btMax(btScalar(0), m[i]) + pad;
+        if (lo > h[i] || hi < -h[i]) return true;
+    }
+    return false;
+}
+
+// Which objects a sweep tests exactly: those the mask lets through and it can reach.
+struct SweepFilter : btCollisionWorld::ConvexResultCallback {
     LayerMask mask;
     QueryTriggers triggers;
+    SweptVolume volume;
+
+    SweepFilter(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!proxyMayPass(proxy, mask, triggers)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const bool box = o->getUserIndex() == kColliderObject && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        return !box || !clearOfBox(volume, *o);
+    }
+};
+
+struct SweepQuery final : SweepFilter {
     ColliderRecord* best = nullptr;
     Vec3 normal{0};
     Vec3 point{0};
 
-    SweepQuery(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyMayPass(proxy, mask, triggers); }
+    using SweepFilter::SweepFilter;
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -920,20 +1015,16 @@ struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
 };
 
 // Every collider a sweep touches: the closest fraction is never lowered, so Bullet reports them all.
-struct SweepAllQuery final : btCollisionWorld::ConvexResultCallback {
+struct SweepAllQuery final : SweepFilter {
     struct Found {
         ColliderRecord* record = nullptr;
         float fraction = 1;
         Vec3 normal{0};
         Vec3 point{0};
     };
-    LayerMask mask;
-    QueryTriggers triggers;
     std::vector<Found> all;
 
-    SweepAllQuery(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyMayPass(proxy, mask, triggers); }
+    using SweepFilter::SweepFilter;
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -973,8 +1064,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::fixedStep(Scene&, float dt) {
     Impl& m = *impl_;
-    m.syncBefore();
-    m.refreshTriggerOnlyBodies(dt);
+    m.syncBefore(dt);
     m.dispatcher.triggerTouches.clear();
     m.world.stepSimulation(dt, 0);
     m.triggerOnlyTouches();
@@ -1003,9 +1093,8 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 }
 
 void PhysicsWorld::syncTransforms() {
-    impl_->syncBefore();
+    impl_->syncBefore(0);
     impl_->world.updateAabbs();
-    impl_->refreshTriggerOnlyBodies(0);
 }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
@@ -1203,11 +1292,10 @@ void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const bt
             return true;
         }
     } visitor(shape, from, to, result);
-    btVector3 linear, angular, aabbMin, aabbMax;
-    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
-    btTransform rotation = btTransform::getIdentity();
-    rotation.setRotation(from.getRotation());
-    shape.calculateTemporalAabb(rotation, btVector3(0, 0, 0), angular, 1.0f, aabbMin, aabbMax);
+    // Bullet takes the shape's bounds at the start's rotation, grown by the turn between the ends;
+    // our sweeps never turn, so the bounds are all there is.
+    btVector3 aabbMin, aabbMax;
+    shape.getAabb(btTransform(from.getBasis()), aabbMin, aabbMax);
     tree.rayTest(from.getOrigin(), to.getOrigin(), visitor, aabbMin, aabbMax);
 }
 
@@ -1226,6 +1314,7 @@ std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, c
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepQuery q(mask, triggers);
+    q.volume = sweptVolume(shape, start, end.getOrigin() - start.getOrigin());
     m.forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(m, tree, shape, start, end, q); });
     if (!q.best) return std::nullopt;
     const float d = static_cast<float>(q.m_closestHitFraction) * span->castLength;
@@ -1259,6 +1348,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius
     btTransform end = start;
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepAllQuery q(mask, triggers);
+    q.volume = sweptVolume(shape, start, end.getOrigin() - start.getOrigin());
     impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(*impl_, tree, shape, start, end, q); });
     std::sort(q.all.begin(), q.all.end(), [](const SweepAllQuery::Found& a, const SweepAllQuery::Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->serial < b.record->serial;
@@ -1279,8 +1369,10 @@ std::optional<RayHit> PhysicsWorld::capsuleCast(const Vec3& p1, const Vec3& p2, 
     }
     const Vec3 axis = p2 - p1;
     const float len = glm::length(axis);
-    // Bullet's capsule lies along its local y: turn y onto the p1-p2 axis.
-    const Quat q = len > 1e-6f ? math::fromToRotation(math::kUp, axis / len) : math::identity();
+    // Bullet's capsule lies along its local y: turn y onto the p1-p2 axis (upright characters
+    // need no turn).
+    const bool upright = axis.x == 0 && axis.z == 0 && axis.y > 0;
+    const Quat q = len > 1e-6f && !upright ? math::fromToRotation(math::kUp, axis / len) : math::identity();
     btCapsuleShape shape(radius, len);
     return sweep(*impl_, shape, btTransform(toBt(q), toBt((p1 + p2) * 0.5f)), direction, maxDistance, mask, triggers,
                  "capsule cast");

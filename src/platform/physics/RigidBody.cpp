@@ -93,7 +93,9 @@ void RigidBody::setVelocity(const Vec3& v) {
 }
 
 Vec3 RigidBody::angularVelocity() const {
-    return *record_ ? toVec((*record_)->rb->getAngularVelocity()) : *angularVelocity_;
+    if (!*record_) return *angularVelocity_;
+    (*record_)->settleSpin();
+    return toVec((*record_)->rb->getAngularVelocity());
 }
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
@@ -183,6 +185,7 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
 
 Vec3 RigidBody::pointVelocity(const Vec3& worldPoint) const {
     if (!*record_) return *velocity_ + glm::cross(*angularVelocity_, worldPoint - transform().position());
+    (*record_)->settleSpin();
     const btRigidBody& rb = *(*record_)->rb;
     return toVec(rb.getVelocityInLocalPoint(toBt(worldPoint) - rb.getCenterOfMassPosition()));
 }
