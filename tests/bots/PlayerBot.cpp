@@ -102,6 +102,8 @@ void PlayerBot::play(const PlayerView& view, BotControls& controls) {
 }
 
 bool PlayerBot::fight(const PlayerView& view, BotControls& controls) {
+    // No fists on this HUD (the rooftops): nothing to fight with, walk on past.
+    if (!view.button("ActionButton") && !view.button("Attack1")) return false;
     const auto* enemy = view.nearestEnemy();
     if (!enemy || enemy->distance > kFightRange) return false;
     if (flatDistance(view, enemy->world) > kReach) {

@@ -20,6 +20,11 @@ constexpr int kShotsPerEnemy = 2;
 constexpr float kOnTarget = 25.0f;
 // Frames of a camera that will not turn before the bot walks instead.
 constexpr int kStuckFrames = 20;
+// Frames under the crosshair without turning it red: something stands between (a crate, a wall),
+// and the bot leaves that enemy alone for kHiddenFor frames. Longer than a cover-fire gunman's
+// crouch, so one who only ducks is waited for.
+constexpr int64_t kHiddenAfter = 200;
+constexpr int64_t kHiddenFor = 600;
 
 bool red(const sky::Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; }
 } // namespace
@@ -27,6 +32,7 @@ bool red(const sky::Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; }
 const sky::app::SeenObject* WebBot::target(const PlayerView& view) const {
     for (const auto& o : view.objects) {
         if (o.kind != "enemy" || o.down) continue;
+        if (auto h = hiddenUntil_.find(o.name); h != hiddenUntil_.end() && view.frame < h->second) continue;
         auto it = shots_.find(o.name);
         if (it == shots_.end() || it->second < kShotsPerEnemy) return &o;
     }
@@ -72,6 +78,12 @@ bool WebBot::beforePlay(const PlayerView& view, BotControls& controls) {
     }
     // About a twelfth of a degree a pixel, 1.5 (yaw) and 1 (pitch) degrees a unit: a third of the way.
     controls.look(off.x * 0.018f, off.y * 0.028f);
+    if (enemy->name != aimedAt_ || glm::length(off) > kOnTarget || red(*view.crosshair)) {
+        aimedAt_ = enemy->name;
+        aimedSince_ = view.frame;
+    } else if (view.frame - aimedSince_ > kHiddenAfter) {
+        hiddenUntil_[enemy->name] = view.frame + kHiddenFor;
+    }
     if (red(*view.crosshair) && view.frame - lastWeb_ >= kWebGap && view.pressable("WebShoot")) {
         lastWeb_ = view.frame;
         ++shots_[enemy->name];

@@ -20,6 +20,10 @@ private:
     // Shots fired at each enemy: one that two webs left standing is not worth a third.
     std::map<std::string, int> shots_;
     int64_t lastWeb_ = -1000;
+    // An enemy the crosshair sits on but never turns red over is hidden behind something.
+    std::string aimedAt_;
+    int64_t aimedSince_ = 0;
+    std::map<std::string, int64_t> hiddenUntil_;
     // The camera would not turn (a combat area locks it): frames of it, and the view last frame.
     int stuck_ = 0;
     sky::Vec3 lastForward_{0};

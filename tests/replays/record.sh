@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Re-records every level replay after the levels changed, and writes what each is expected to reach:
-#   tests/replays/record.sh [BUILD-DIR]      (default build/release; build it first)
+#   tests/replays/record.sh [BUILD-DIR]      (default build/release, configured and built first)
 # Every level is played by its bot (tests/bots, levelN_complete), which finds its way by what it
 # sees, so a redesigned level needs no new play. Each play is recorded with --record into
 # levelN.replay, replayed, and the replay's outcome (tests/replays/outcome.py) written to
@@ -13,6 +13,10 @@ build=${1:-$root/build/release}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$here/replay.bash"
+# The default build is brought up to date first, so one command works from a clean tree.
+if [ $# -eq 0 ]; then
+    (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j 8 --target skyline skyline_bots >/dev/null)
+fi
 
 returning_player() {
     printf '{"values": {"Cutscene": {"int": 1}, "TUTDone": {"int": 1}, "TermsShown": {"int": 1}, "userConsent": {"int": 1}}, "version": 1}\n' > "$1"
