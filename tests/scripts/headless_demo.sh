@@ -3,7 +3,7 @@
 # consent question answered no, the menu, its advert and carousel, and level 1 started from it, on
 # preferences of its own. In the sandbox the demo is a thug knocked out.
 set -euo pipefail
-bin=$1
+bin=$(realpath "$1")   # the demo runs in a folder of its own
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work" XDG_DATA_HOME="$work/data" "$bin" --trace "$work/demo.jsonl" 2>&1)
