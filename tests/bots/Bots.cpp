@@ -1,5 +1,6 @@
 #include "Bots.h"
 
+#include "DocksBots.h"
 #include "Level0Bots.h"
 #include "RoofBots.h"
 #include "WebBots.h"
@@ -12,6 +13,7 @@ const std::vector<Entry>& all() {
         {"level0_revive", 0, "revived, complete", 8000, [] { return std::make_unique<LoseAndReviveBot>(); }},
         {"level1_complete", 1, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
         {"level2_complete", 2, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
+        {"level2_revive", 2, "revived, complete", 12000, [] { return std::make_unique<DocksReviveBot>(); }},
         {"level3_complete", 3, "complete", 6000, [] { return std::make_unique<RoofBot>(); }},
         {"level3_revive", 3, "revived, complete", 12000, [] { return std::make_unique<LoseThen<RoofBot>>(); }},
         {"level4_complete", 4, "complete", 3000, [] { return std::make_unique<WebBot>(); }},

@@ -12,16 +12,20 @@ class CompleteBot : public PlayerBot {};
 
 // Loses on purpose, then plays as Base: walks up to the nearest enemy it sees and stands in its
 // reach, without fighting, until the hero falls; takes the revive offer (watches the video to the
-// end); from then on plays Base's way to the complete dialog.
+// end); from then on plays Base's way to the complete dialog. Until readyToLose() it plays as Base.
 template <class Base>
 class LoseThen : public Base {
 protected:
+    // Whether the time to lose has come; a level that must be won partly first says when.
+    virtual bool readyToLose(const sky::app::PlayerView&) { return true; }
+
     void onReviveOffer(const sky::app::PlayerView& view, sky::app::BotControls& controls) override {
         controls.stick(0, 0);
         if (this->clickEvery(view, controls, "WatchButton", 30)) revived_ = true;
     }
     bool beforePlay(const sky::app::PlayerView& view, sky::app::BotControls& controls) override {
-        if (revived_) return Base::beforePlay(view, controls);
+        if (!losing_ && !revived_) losing_ = readyToLose(view);
+        if (revived_ || !losing_) return Base::beforePlay(view, controls);
         const sky::app::SeenObject* enemy = nullptr;
         for (const auto& o : view.objects)
             if (o.kind == "enemy" && !o.down && !ignored_.count(o.name)) {
@@ -42,12 +46,13 @@ protected:
         controls.stick(s.x, s.y);
         return true;
     }
-    bool fights() const override { return revived_ && Base::fights(); }
+    bool fights() const override { return (revived_ || !losing_) && Base::fights(); }
     void onComplete() override { this->outcome_ = revived_ ? "revived, complete" : "complete without dying"; }
 
 private:
     static constexpr int64_t kHarmless = 600;
     bool revived_ = false;
+    bool losing_ = false;
     std::set<std::string> ignored_;
     std::string current_;
     float lastHealth_ = 1;
