@@ -1,8 +1,8 @@
 #include "combat/GenericMoveManager.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "combat/ComboArrangement.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
 #include "platform/Log.h"
@@ -22,7 +22,7 @@ constexpr float kCooldown = 2.0f;
 bool readable(const std::string& arrangement, size_t slots) {
     if (arrangement.size() < slots) return false;
     return std::all_of(arrangement.begin(), arrangement.begin() + static_cast<long>(slots),
-                       [](unsigned char c) { return std::isdigit(c) != 0; });
+                       [](char c) { return c >= '0' + ComboArrangement::kFirstMove && c <= '0' + ComboArrangement::kLastMove; });
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void GenericMoveManager::loadArrangement() {
     if (!readable(arrangement, moveList.size())) {
         // Only an edit outside the game gets here; the stored value is left as it is.
         sky::log::warn("GenericMoveManager: stored \"" + key + "\" is \"" + arrangement + "\", not " +
-                       std::to_string(moveList.size()) + " digits; playing the default combo \"" +
+                       std::to_string(moveList.size()) + " move digits (1 to 6); playing the default combo \"" +
                        kDefaultArrangement + "\"");
         arrangement = kDefaultArrangement;
     }

@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"Reversed", [](Preferences& p) { p.setString("comboArrangement", "4321"); }, {4, 3, 2, 1}, false},
         StoredCase{"LongerThanTheSlots", [](Preferences& p) { p.setString("comboArrangement", "561234"); }, {5, 6, 1, 2}, false},
         StoredCase{"TooShort", [](Preferences& p) { p.setString("comboArrangement", "12"); }, {1, 2, 3, 4}, true},
+        StoredCase{"NoSuchMove", [](Preferences& p) { p.setString("comboArrangement", "1294"); }, {1, 2, 3, 4}, true},
+        StoredCase{"EmptySlot", [](Preferences& p) { p.setString("comboArrangement", "1034"); }, {1, 2, 3, 4}, true},
         StoredCase{"NotADigit", [](Preferences& p) { p.setString("comboArrangement", "12a4"); }, {1, 2, 3, 4}, true},
         StoredCase{"Empty", [](Preferences& p) { p.setString("comboArrangement", ""); }, {1, 2, 3, 4}, true},
         StoredCase{"StoredAsANumber", [](Preferences& p) { p.setInt("comboArrangement", 4321); }, {1, 2, 3, 4}, true}),
