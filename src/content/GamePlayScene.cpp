@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ParticleLook.h"
 #include "level/ActionDone_OnTrigger.h"
 #include "level/CheckpointParticleOff.h"
 #include "level/EnvironmentManager.h"
@@ -340,10 +341,7 @@ Entity& checkPoint(Scene& scene, Entity& level, int number, const CheckPointPlan
     c.WaitBeforeCompletion = plan.waitBeforeCompletion;
     Entity& marker = scene.createEntity("Marker", &cp.transform());
     marker.layer = sky::Layers::kSensor;
-    auto& glow = marker.addComponent<sky::ParticleEffect>();
-    glow.color = Color::yellow();
-    glow.gravity = -1;
-    glow.spreadAngle = 15;
+    addParticles(marker, {.gravity = -1, .spreadAngle = 15, .color = Color::yellow()});
     marker.transform().setLocalEulerAngles({-90, 0, 0});
     marker.addComponent<sky::SphereCollider>(1.5f).setTrigger(true);
     marker.addComponent<CheckpointParticleOff>();

@@ -16,6 +16,7 @@
 #include "content/HeroAnimator.h"
 #include "content/HeroSwingWiring.h"
 #include "content/HudButtons.h"
+#include "content/ParticleLook.h"
 #include "hero/IKControl.h"
 #include "hero/ManageCameraStates.h"
 #include "hero/WebBullet.h"
@@ -278,13 +279,8 @@ Entity& buildZipTrail(Entity& hero) {
     Entity& trail = hero.scene().createEntity("ZipTrail", &hero.transform());
     trail.transform().setLocalPosition({0, 1.0f, -0.4f});
     trail.transform().setLocalEulerAngles({0, 180, 0});
-    auto& streaks = trail.addComponent<sky::ParticleEffect>();
-    streaks.rate = 40;
-    streaks.lifetime = 0.3f;
-    streaks.speed = 3;
-    streaks.size = 0.09f;
-    streaks.spreadAngle = 15;
-    streaks.color = Color{0.7f, 1.0f, 0.95f, 0.45f};
+    addParticles(trail, {.rate = 40, .lifetime = 0.3f, .speed = 3, .size = 0.09f, .spreadAngle = 15,
+                         .color = Color{0.7f, 1.0f, 0.95f, 0.45f}});
     trail.setActive(false);
     return trail;
 }
@@ -364,14 +360,8 @@ void addRagePresentation(Entity& hero) {
     Entity& embers = scene.createEntity("RageParticles", &hero.transform());
     embers.transform().setLocalPosition({0, 0.2f, 0});
     embers.transform().setLocalEulerAngles({-90, 0, 0});
-    auto& burst = embers.addComponent<sky::ParticleEffect>();
-    burst.rate = 120;
-    burst.lifetime = 0.8f;
-    burst.speed = 4;
-    burst.size = 0.14f;
-    burst.spreadAngle = 70;
-    burst.gravity = -0.5f;
-    burst.color = Color{1, 0.45f, 0.1f, 0.85f};
+    addParticles(embers, {.rate = 120, .lifetime = 0.8f, .speed = 4, .size = 0.14f, .gravity = -0.5f,
+                          .spreadAngle = 70, .color = Color{1, 0.45f, 0.1f, 0.85f}});
 
     auto& manager = hero.addComponent<RageManager>();
     manager.Cam = sky::Ref<Entity>(&cam);

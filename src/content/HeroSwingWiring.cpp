@@ -8,6 +8,7 @@
 #include "combat/LockOn_Target.h"
 #include "content/GameLayers.h"
 #include "content/HudButtons.h"
+#include "content/ParticleLook.h"
 #include "hero/ActivateWeapon.h"
 #include "hero/LaserSightAim.h"
 #include "hero/ModeSwitcher.h"
@@ -132,13 +133,8 @@ void meleeProps(Entity& hero) {
 raycasting& dash(Entity& hero) {
     Entity& effect = child(hero, "DashEffect", {0, 1.0f, -0.3f});
     effect.transform().setLocalEulerAngles({0, 180, 0});
-    auto& streaks = effect.addComponent<sky::ParticleEffect>();
-    streaks.rate = 60;
-    streaks.lifetime = 0.35f;
-    streaks.speed = 5;
-    streaks.size = 0.12f;
-    streaks.spreadAngle = 25;
-    streaks.color = Color{1, 0.85f, 0.4f, 0.6f};
+    addParticles(effect, {.rate = 60, .lifetime = 0.35f, .speed = 5, .size = 0.12f, .spreadAngle = 25,
+                          .color = Color{1, 0.85f, 0.4f, 0.6f}});
     effect.setActive(false);
     auto& probe = child(hero, "DashProbe", {0, 0.25f, 0.6f}).addComponent<raycasting>();
     probe.Player = &hero;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/GameLayers.h"
+#include "content/ParticleLook.h"
 #include "effects/TempActive.h"
 #include "frontend/TUTManager.h"
 #include "frontend/TUTTrigger.h"
@@ -89,10 +90,7 @@ Entity& ring(Scene& scene, Entity& area, const Vec3& at) {
     disc.addComponent<sky::MeshDrawer>(sky::MeshKind::Cylinder, look);
     Entity& glow = scene.createEntity("Glow", &marker.transform());
     glow.transform().setLocalEulerAngles({-90, 0, 0});
-    auto& sparks = glow.addComponent<sky::ParticleEffect>();
-    sparks.color = Color{0.3f, 1, 1, 1};
-    sparks.gravity = -1;
-    sparks.spreadAngle = 15;
+    addParticles(glow, {.gravity = -1, .spreadAngle = 15, .color = Color{0.3f, 1, 1, 1}});
     Entity& trigger = scene.createEntity("Trigger", &marker.transform());
     trigger.layer = sky::Layers::kSensor;
     trigger.addComponent<sky::BoxCollider>(Vec3(3, 3, 3), Vec3(0, 1.5f, 0)).setTrigger(true);

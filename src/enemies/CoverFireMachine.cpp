@@ -61,17 +61,23 @@ sky::Routine CoverFireMachine::CF_IdleState() {
     }
 }
 
+// At the firing point: shoot at a hero in sight, else stand there until he shows.
+void CoverFireMachine::fireOrWait() {
+    HumanAI& ai = *ai_;
+    if (ai.canSeeTarget()) {
+        ai.CF_State = CF::fire;
+        return;
+    }
+    ai.CF_State = CF::idle;
+    stopHere();
+}
+
 sky::Routine CoverFireMachine::CF_Walk() {
     HumanAI& ai = *ai_;
     headForFirePoint(ai.Movment.WalkSpeed, false);
     if (arrivedAtFirePoint()) {
         *ai.FirePointReached = true;
-        if (ai.canSeeTarget()) {
-            ai.CF_State = CF::fire;
-        } else {
-            ai.CF_State = CF::idle;
-            stopHere();
-        }
+        fireOrWait();
         co_return;
     }
     if (ai.CF_State != CF::walking) co_return;
@@ -88,12 +94,7 @@ sky::Routine CoverFireMachine::CF_Run() {
     if (arrivedAtFirePoint()) {
         *ai.FirePointReached = true;
         if (!*ai.StartFromCover) {
-            if (ai.canSeeTarget()) {
-                ai.CF_State = CF::fire;
-            } else {
-                ai.CF_State = CF::idle;
-                stopHere();
-            }
+            fireOrWait();
             co_return;
         }
         ai.CF_State = CF::cover;

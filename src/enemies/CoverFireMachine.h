@@ -32,5 +32,6 @@ private:
     // One pass toward the firing point at `speed`.
     void headForFirePoint(float speed, bool running);
     void stopHere();
+    void fireOrWait();
     HumanAI* ai_ = nullptr;
 };

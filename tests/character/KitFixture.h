@@ -41,12 +41,7 @@ protected:
     static void seconds(double s) { skytest::runSeconds(s); }
 
     // 60 m of flat ground, its top at y = 0.
-    static sky::Entity& ground(sky::Scene& s) {
-        sky::Entity& g = s.createEntity("Ground");
-        g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<sky::BoxCollider>(sky::Vec3(60, 1, 60));
-        return g;
-    }
+    static sky::Entity& ground(sky::Scene& s) { return skytest::flatGround(s, 60); }
 
     // A bare hero: capsule rigid body and controller, no animator, input or camera.
     static sky::kit::HeroController& bareHero(sky::Scene& s, const sky::Vec3& at = {0, 0, 0}) {

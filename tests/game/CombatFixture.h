@@ -90,12 +90,7 @@ protected:
     }
 
     // 60 m of flat ground, its top at y = 0.
-    static sky::Entity& ground(sky::Scene& s) {
-        sky::Entity& g = s.createEntity("Ground");
-        g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<sky::BoxCollider>(sky::Vec3(60, 1, 60));
-        return g;
-    }
+    static sky::Entity& ground(sky::Scene& s) { return skytest::flatGround(s, 60); }
 
     // The hero: tagged "Player", a capsule rigid body and the kit's controller.
     static sky::kit::HeroController& hero(sky::Scene& s, const sky::Vec3& at = {0, 0, 0}) {

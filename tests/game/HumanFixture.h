@@ -65,12 +65,7 @@ protected:
     static void seconds(double s) { skytest::runSeconds(s); }
 
     // 80 m of flat ground, its top at y = 0.
-    static sky::Entity& ground(sky::Scene& s) {
-        sky::Entity& g = s.createEntity("Ground");
-        g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<sky::BoxCollider>(Vec3(80, 1, 80));
-        return g;
-    }
+    static sky::Entity& ground(sky::Scene& s) { return skytest::flatGround(s, 80); }
 
     static sky::Entity& wall(sky::Scene& s, const Vec3& centre, const Vec3& size, int layer = kWallLayer) {
         sky::Entity& w = s.createEntity("Wall");

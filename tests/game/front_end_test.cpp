@@ -19,6 +19,7 @@
 #include "platform/services/MoviePlayer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiScrollView.h"
+#include "support/AdTrace.h"
 
 namespace {
 
@@ -63,18 +64,7 @@ protected:
             engine().input.releaseKey(k);
         }
     }
-    static std::vector<std::string> adCalls() {
-        std::vector<std::string> out;
-        for (const auto& line : engine().trace.memoryLines()) {
-            auto j = nlohmann::json::parse(line);
-            if (j["type"] != "ad") continue;
-            std::string call = j["call"];
-            if (j.contains("placement")) call += " " + std::to_string(j["placement"].get<int>());
-            if (j.contains("consent")) call += j["consent"].get<bool>() ? " yes" : " no";
-            out.push_back(call);
-        }
-        return out;
-    }
+    static std::vector<std::string> adCalls() { return skytest::adCalls(); }
     static int count(const std::vector<std::string>& calls, const std::string& call) {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }

@@ -24,6 +24,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "state/GameConstants.h"
+#include "support/AdTrace.h"
 #include "support/TestScene.h"
 
 namespace {
@@ -106,17 +107,7 @@ protected:
     }
     static void freshPrefs() { engine().setPreferences(std::make_unique<Preferences>(Preferences::inMemory())); }
 
-    std::vector<std::string> adCalls() const {
-        std::vector<std::string> out;
-        for (const auto& line : engine().trace.memoryLines()) {
-            auto j = nlohmann::json::parse(line);
-            if (j["type"] != "ad") continue;
-            std::string call = j["call"];
-            if (j.contains("placement")) call += " " + std::to_string(j["placement"].get<int>());
-            out.push_back(call);
-        }
-        return out;
-    }
+    static std::vector<std::string> adCalls() { return skytest::adCalls(); }
     bool shown(const Ref<Entity>& e) const { return e && e->activeSelf(); }
     float timeScale() const { return engine().clock.timeScale(); }
     Preferences& prefs() { return engine().prefs(); }

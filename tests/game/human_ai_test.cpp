@@ -30,7 +30,18 @@ int indexIn(const std::vector<sky::Ref<sky::Transform>>& path, const sky::Transf
     return -1;
 }
 
-class HumanAITest : public HumanTest {};
+class HumanAITest : public HumanTest {
+protected:
+    // One man at the origin, on the ground.
+    static HumanAI& loneMan(const HumanOptions& o = {}) {
+        HumanAI* ai = nullptr;
+        load([&](sky::Scene& s) {
+            ground(s);
+            ai = &human(s, "Man", {0, 0, 0}, o);
+        });
+        return *ai;
+    }
+};
 
 // ---- path choice -------------------------------------------------------------------------------
 
@@ -266,11 +277,7 @@ TEST_F(HumanAITest, SurrenderOnSightArrestsWithoutReportingAnArrest) {
 }
 
 TEST_F(HumanAITest, DamageEqualToTheHealthKillsOnceAndTheCollidersGoAfterAFifthOfASecond) {
-    HumanAI* ai = nullptr;
-    load([&](sky::Scene& s) {
-        ground(s);
-        ai = &human(s, "Man", {0, 0, 0});
-    });
+    HumanAI* ai = &loneMan();
     int deaths = 0;
     ai->OnDeath.bindFunction([&] { ++deaths; });
     frames(2);
@@ -292,12 +299,8 @@ TEST_F(HumanAITest, DamageEqualToTheHealthKillsOnceAndTheCollidersGoAfterAFifthO
 }
 
 TEST_F(HumanAITest, HealthRunOutByOtherMeansKillsAtTheNextPhysicsStepAndRagdollsGoLimp) {
-    HumanAI* ai = nullptr;
-    load([&](sky::Scene& s) {
-        ground(s);
-        ai = &human(s, "Man", {0, 0, 0});
-        ai->DeathType = HumanAI::DeathEffect::Ragdoll;
-    });
+    HumanAI* ai = &loneMan();
+    ai->DeathType = HumanAI::DeathEffect::Ragdoll;
     int deaths = 0;
     ai->OnDeath.bindFunction([&] { ++deaths; });
     frames(2);
@@ -313,11 +316,7 @@ TEST_F(HumanAITest, HealthRunOutByOtherMeansKillsAtTheNextPhysicsStepAndRagdolls
 }
 
 TEST_F(HumanAITest, RemoveComponentsLeavesOnlyTheBody) {
-    HumanAI* ai = nullptr;
-    load([&](sky::Scene& s) {
-        ground(s);
-        ai = &human(s, "Man", {0, 0, 0});
-    });
+    HumanAI* ai = &loneMan();
     frames(2);
     sky::Entity& body = ai->entity();
     ASSERT_NE(body.transform().find("Sensor"), nullptr);

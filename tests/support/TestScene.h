@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Entity.h"
+#include "platform/Scene.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace skytest {
 
@@ -23,6 +26,14 @@ inline void runFrames(int n, double dt = kFrame) {
 
 inline void runSeconds(double seconds, double dt = kFrame) {
     runFrames(static_cast<int>(seconds / dt + 0.5), dt);
+}
+
+// Flat ground `size` metres square, its top at y = 0.
+inline sky::Entity& flatGround(sky::Scene& s, float size) {
+    sky::Entity& g = s.createEntity("Ground");
+    g.transform().setPosition({0, -0.5f, 0});
+    g.addComponent<sky::BoxCollider>(sky::Vec3(size, 1, size));
+    return g;
 }
 
 } // namespace skytest
