@@ -8,7 +8,6 @@ run_game melted boss_freeze_melt --scene GamePlay --level 4
 
 python3 - "$src" "$work" <<'PY'
 import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 for name in ("broken", "melted"):
     t = Trace(os.path.join(sys.argv[2], name + ".jsonl"))

@@ -9,7 +9,6 @@ run_game ignored boss_laser_ignored --scene GamePlay --level 4
 
 python3 - "$src" "$work" <<'PY'
 import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 beam = "GameLevels/Level5/LaserBoss/LaserBeam"
 for name in ("dodge", "ignored"):

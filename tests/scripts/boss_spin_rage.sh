@@ -9,7 +9,6 @@ run_game rage boss_rage --scene GamePlay --level 4
 
 python3 - "$src" "$work" <<'PY'
 import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 t = Trace(os.path.join(sys.argv[2], "spin.jsonl"))
 hit = t.at("health", object="GameLevels/Level5/SpinBoss", value=45.0)

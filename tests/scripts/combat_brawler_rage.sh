@@ -14,7 +14,6 @@ run_game seen combat_brawler_rage --scene GamePlay --level 0
 
 python3 - "$src" "$work" <<'PY'
 import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 BRAWLER = "GameLevels/Level1/Brawler1"
 

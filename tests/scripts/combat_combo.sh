@@ -12,7 +12,6 @@ run_game arranged combat_combo --scene GamePlay --level 0
 
 python3 - "$src" "$work" <<'PY'
 import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 
 def moves(name):

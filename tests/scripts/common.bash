@@ -5,7 +5,8 @@ bin=$1
 src=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Importing tracecheck must not leave a __pycache__ in the source tree.
+# The checks import tracecheck from here; importing it must not leave a __pycache__ in the tree.
+export PYTHONPATH="$src/tests/scripts${PYTHONPATH:+:$PYTHONPATH}"
 export PYTHONDONTWRITEBYTECODE=1
 
 # returning_player FILE: preferences of a player who has answered the consent question, seen the

@@ -19,7 +19,6 @@ run_game return cutscene_skip_return --scene GamePlay --level 4
 
 python3 - "$src" "$work" <<'PY'
 import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 
 for run, level, at in (("button", 3, 6), ("escape", 4, 2), ("return", 5, 2)):

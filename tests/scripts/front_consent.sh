@@ -8,8 +8,7 @@ cp "$work/first.prefs.json" "$work/again.prefs.json"
 run_game again front_consent_again
 
 python3 - "$src" "$work/first.jsonl" "$work/again.jsonl" <<'PY'
-import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+import sys
 from tracecheck import Trace
 t = Trace(sys.argv[2])
 

@@ -7,8 +7,7 @@ run_game exit front_exit || status=$?
 [ "$status" -eq 0 ] || { echo "YES on the exit prompt should quit with 0, got $status"; exit 1; }
 
 python3 - "$src" "$work/exit.jsonl" <<'PY'
-import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+import sys
 from tracecheck import Trace
 t = Trace(sys.argv[2])
 menu = t.at("scene", name="MainMenu")

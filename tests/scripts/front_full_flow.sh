@@ -11,8 +11,7 @@ run_fresh flow front_full_flow_second
 mv "$work/flow.jsonl" "$work/second.jsonl"
 
 python3 - "$src" "$work/first.jsonl" "$work/second.jsonl" <<'PY'
-import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+import sys
 from tracecheck import Trace
 t = Trace(sys.argv[2])
 msg = "Tutorial/MSG/MSG_Txt"

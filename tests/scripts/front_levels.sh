@@ -14,8 +14,7 @@ PY
 run_game unlocked front_levels_unlocked
 
 python3 - "$src" "$work/fresh.jsonl" "$work/unlocked.jsonl" <<'PY'
-import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+import sys
 from tracecheck import Trace
 t = Trace(sys.argv[2])
 

@@ -7,8 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
 run_game trace gameplay_complete --scene GamePlay
 
 python3 - "$src" "$work/trace.jsonl" <<'PY'
-import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+import sys
 from tracecheck import Trace
 t = Trace(sys.argv[2])
 

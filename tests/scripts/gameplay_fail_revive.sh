@@ -8,8 +8,7 @@ for flow in refuse revive; do
 done
 
 python3 - "$src" "$work/refuse.jsonl" "$work/revive.jsonl" <<'PY'
-import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+import sys
 from tracecheck import Trace
 
 # Refused.

@@ -8,7 +8,6 @@ run_game trace swing_chain --scene GamePlay --level 4
 
 python3 - "$src" "$work/trace.jsonl" <<'PY'
 import math, os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 t = Trace(sys.argv[2])
 hero = {"object": "Hero"}

@@ -10,7 +10,6 @@ done
 
 python3 - "$src" "$work" <<'PY'
 import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
 from tracecheck import Trace
 hud = "PlayerControls/HUD/"
 buttons = ["Climb", "WebShoot", "Swing", "Jump"]

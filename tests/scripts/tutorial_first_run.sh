@@ -10,8 +10,7 @@ cp "$work/first.prefs.json" "$work/second.prefs.json"
 run_game second tutorial_second_start --scene GamePlay --level 0
 
 python3 - "$src" "$work/first.jsonl" "$work/second.jsonl" <<'PY'
-import os, sys
-sys.path.insert(0, os.path.join(sys.argv[1], "tests", "scripts"))
+import sys
 from tracecheck import Trace
 t = Trace(sys.argv[2])
 msg = "Tutorial/MSG/MSG_Txt"
