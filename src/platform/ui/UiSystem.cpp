@@ -67,8 +67,11 @@ std::vector<UiLayer*> UiSystem::layers(const Scene& scene) {
 }
 
 UiLayer* UiSystem::topLayer(const Scene& scene) {
-    auto all = layers(scene);
-    return all.empty() ? nullptr : all.back();
+    UiLayer* top = nullptr;
+    walkInDrawOrder(scene, [&](const Entity& e) {
+        if (auto* l = e.getComponent<UiLayer>()) top = l;
+    });
+    return top;
 }
 
 UiLayer* UiSystem::layerOf(const Entity& e) {
