@@ -33,8 +33,10 @@ void LaserAttackActivator::update() {
 void LaserAttackActivator::LaserAttackStart() {
     if (DashEffect) scene().instantiate(*DashEffect, transform().position(), transform().rotation());
     transform().setPosition(transform().position() + sky::Vec3(kDashDistance, 0, 0));
-    // The beam goes where the hero stood when the prompt opened, so a dive takes him out of it.
+    // The beam goes where the hero stood when the prompt opened, so a dive takes him out of it:
+    // the AI must not turn the boss after him (in his reach it would) nor walk it on meanwhile.
     if (player) transform().lookAt(player->transform());
+    if (enemyAI) enemyAI->lockMovement = true;
     if (auto* anim = entity().getComponent<sky::Animator>()) anim->setTrigger("LaserAttack");
 }
 
@@ -51,4 +53,5 @@ void LaserAttackActivator::FireBeam() {
 
 void LaserAttackActivator::LaserAttackStop() {
     if (laserParticle) laserParticle->setActive(false);
+    if (enemyAI) enemyAI->lockMovement = false;
 }

@@ -8,7 +8,8 @@
 // The laser: armed 2 seconds after the boss starts; once its health is first below the threshold,
 // it opens the latest quick-time event, dashes 5 units along world x, turns to the hero and plays
 // its laser state, whose entry (StartLaserParticle) fires the beam after a wind-up, for 4 seconds,
-// along that aim: a hero who dives while the prompt shows is out of its way.
+// along that aim: a hero who dives while the prompt shows is out of its way. The boss's AI stands
+// still from the dash until the beam stops, so it neither turns nor walks the aim after the hero.
 class LaserAttackActivator : public sky::Behaviour {
     SKY_COMPONENT(LaserAttackActivator, sky::Behaviour)
 public:

@@ -13,6 +13,7 @@
 #include "enemies/SlowZombieBehaviour.h"
 #include "enemies/VadoTransformer.h"
 #include "hero/WebBullet.h"
+#include "hero/WebStunOnly.h"
 #include "level/ActionDone_OnTrigger.h"
 #include "level/Level.h"
 #include "platform/Entity.h"
@@ -93,6 +94,8 @@ void placeBosses(Scene& scene, const SpecialsPlan& plan, sky::Transform* parent,
     const SwipePrompt prompt = heroPrompt(scene);
     for (const BossPlan& b : plan.bosses) {
         Entity& boss = buildBoss(scene, b.name, b.at, nullptr, b.attacks, &prompt, parent);
+        // A boss is beaten, not webbed: the web only stuns it.
+        boss.addComponent<WebStunOnly>();
         const std::function<void()> death = report(boss);
         boss.getComponent<sky::kit::BrawlerAi>()->onDead.bindFunction([death] { death(); });
     }
@@ -101,6 +104,8 @@ void placeBosses(Scene& scene, const SpecialsPlan& plan, sky::Transform* parent,
     Entity& brute = buildBrute(scene, "Brute", plan.fighter, rock, nullptr);
     brute.getComponent<Enemy>()->onDeath.bindFunction(report(brute));
     Entity& fighter = buildThug(scene, "Fighter", plan.fighter, nullptr, parent);
+    // He counts only as the brute he becomes.
+    fighter.addComponent<WebStunOnly>();
     makeTransformer(fighter, brute);
     const std::string line = fighter.name + " turned into " + brute.name;
     fighter.getComponent<VadoTransformer>()->onVadoAwake.bindFunction([line] { sky::log::debug(line); });

@@ -152,9 +152,12 @@ std::vector<LevelPlan> levelPlans() {
 
     LevelPlan& harbour = plans[4];
     harbour.name = "Harbour Ambush";
-    harbour.objective = "Turn your back on the harbour water and defeat the 4 thugs behind you.";
+    harbour.objective = "The whole gang waits on the quay: the 4 thugs behind you, 2 brawlers, 4 bosses and the fighter "
+                        "who turns into a brute. Take down all 11.";
     harbour.mission = LevelMissionType::Kill;
-    harbour.maxKills = 4;
+    // Every enemy of the finale: the thugs, the brawlers, the four bosses and the brute (the fighter
+    // counts as the brute he becomes). A web only stuns a boss, so the bosses must be fought.
+    harbour.maxKills = 11;
     harbour.spawnYaw = 90;
     harbour.water = true;
     harbour.thugs = {{-3, 0, -16}, {2, 0, -18}, {-1, 0, -19}, {4, 0, -15}};

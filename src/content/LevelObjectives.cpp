@@ -50,8 +50,9 @@ std::vector<std::string> sentences(int index, const Level& level) {
     case 3: return {"Zip and climb from roof to roof.", "Reach " + count(static_cast<int>(level.LevelCheckPoint.size()), "marker", "markers") +
                                                             " before the clock runs out.",
                     "Keep away from the infected."};
-    case 4: return {"The harbour water is at your back.", "Dodge the bosses' attacks when the prompt shows.",
-                    "Take down " + count(kills, "enemy", "enemies") + " to end this."};
+    case 4: return {"The harbour water is at your back.", "Webs only stun a boss: beat them with your fists.",
+                    "Dodge the bosses' attacks when the prompt shows.",
+                    "Take down all " + count(kills, "enemy", "enemies") + ", bosses and brute too, to end this."};
     default: return {};
     }
 }

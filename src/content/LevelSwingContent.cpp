@@ -119,9 +119,12 @@ const std::vector<Area>& areasOf(int level) {
         // The street between the rooftop blocks, where the zombies lurk, with a margin round it
         // so the fists are out before they arrive.
         {{"ZombieFight", {20, 2, 22}, {36, 4, 32}}},
-        {{"ThugFight", {0.5f, 2, -17.5f}, {16, 4, 10}},
+        // The quay behind the start, from the thugs to the south wall, holds the spin, freeze and
+        // rage bosses and the fighter, who chase the hero about it; the west brawl reaches north
+        // to the laser boss and south to the quay. The start lies outside, for the webs.
+        {{"QuayFight", {3, 2, -26.25f}, {86, 4, 27.5f}},
          {"EastBrawl", {12.5f, 2, 0.5f}, {9, 4, 9}},
-         {"WestBrawl", {-13.5f, 2, -2}, {9, 4, 10}}},
+         {"WestBrawl", {-13.5f, 2, -3.25f}, {11, 4, 18.5f}}},
     };
     static const std::vector<Area> none;
     return level >= 0 && level < static_cast<int>(areas.size()) ? areas[static_cast<size_t>(level)] : none;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "hero/WebStunOnly.h"
 #include "level/Level.h"
 #include "platform/Entity.h"
 #include "platform/Log.h"
@@ -74,7 +75,7 @@ void WebBullet::bind(sky::Entity& enemy) {
         const sky::Transform& t = enemy.transform();
         scene().instantiate(*effect, t.position() + sky::Vec3(0, kFreezerHeight, 0), t.rotation(), &enemy.transform());
     }
-    if (enemy.name != kNoKillName) countKill(enemy);
+    if (enemy.name != kNoKillName && !enemy.getComponent<WebStunOnly>()) countKill(enemy);
 }
 
 void WebBullet::countKill(sky::Entity& enemy) {

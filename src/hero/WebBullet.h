@@ -11,7 +11,8 @@ class Level;
 
 // The web projectile: its first collision decides everything. A struck object in the damage
 // layers is pushed aside when it is "cover", takes damage when it is a human enemy, or is bound
-// (webbed state plus an effect object) and counted as a kill when the kit's melee AI drives it.
+// (webbed state plus an effect object) and counted as a kill when the kit's melee AI drives it
+// (unless it is "VoveruVazov" or carries a WebStunOnly).
 // The projectile goes 0.25 s after that first collision, whatever it struck.
 class WebBullet : public sky::Behaviour {
     SKY_COMPONENT(WebBullet, sky::Behaviour)

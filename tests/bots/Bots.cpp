@@ -1,6 +1,7 @@
 #include "Bots.h"
 
 #include "DocksBots.h"
+#include "FinaleBot.h"
 #include "Level0Bots.h"
 #include "RoofBots.h"
 #include "WebBots.h"
@@ -16,9 +17,9 @@ const std::vector<Entry>& all() {
         {"level2_revive", 2, "revived, complete", 12000, [] { return std::make_unique<DocksReviveBot>(); }},
         {"level3_complete", 3, "complete", 6000, [] { return std::make_unique<RoofBot>(); }},
         {"level3_revive", 3, "revived, complete", 12000, [] { return std::make_unique<LoseThen<RoofBot>>(); }},
-        {"level4_complete", 4, "complete", 3000, [] { return std::make_unique<WebBot>(); }},
+        {"level4_complete", 4, "complete", 8000, [] { return std::make_unique<FinaleBot>(); }},
         {"level1_revive", 1, "revived, complete", 12000, [] { return std::make_unique<LoseThen<WebBot>>(); }},
-        {"level4_revive", 4, "revived, complete", 8000, [] { return std::make_unique<LoseThen<WebBot>>(); }},
+        {"level4_revive", 4, "revived, complete", 12000, [] { return std::make_unique<LoseThen<FinaleBot>>(); }},
     };
     return entries;
 }

@@ -14,12 +14,14 @@ class WebBot : public PlayerBot {
 protected:
     bool beforePlay(const sky::app::PlayerView& view, sky::app::BotControls& controls) override;
 
-private:
+    // The nearest standing enemy in view still worth a web, if any.
     const sky::app::SeenObject* target(const sky::app::PlayerView& view) const;
 
     // Shots fired at each enemy: one that two webs left standing is not worth a third.
     std::map<std::string, int> shots_;
     int64_t lastWeb_ = -1000;
+
+private:
     // An enemy the crosshair sits on but never turns red over is hidden behind something.
     std::string aimedAt_;
     int64_t aimedSince_ = 0;

@@ -186,6 +186,34 @@ TEST_F(BossTest, TheLaserWaitsUntilArmedThenDashesOpensTheLatestPromptAndItsBeam
     EXPECT_FALSE(bossAnim->getBool("LaserAttack")) << "the laser fires once per life";
 }
 
+TEST_F(BossTest, TheLaserHoldsItsAimWhileTheHeroDivesOutOfItInTheBossesReach) {
+    LaserAttackActivator* laser = nullptr;
+    build([&](Scene& s, Entity& b) {
+        laser = &b.addComponent<LaserAttackActivator>();
+        laser->laserParticle = &effect(s, "Beam");
+    });
+    seconds(2.1);
+    // Close in and fighting: the AI turns to the hero whenever he is in its reach.
+    heroCtl->transform().setPosition({5, 0, 3});
+    ai->currentTarget = &heroCtl->transform();
+    ai->currentState = kit::AiState::Chase;
+    ai->currentHealth = 10;
+    frames(1);
+    ASSERT_TRUE(*laser->onceAttack);
+    const Vec3 aim = boss->transform().forward();
+    const Vec3 at = boss->transform().position();
+    heroCtl->transform().setPosition({4, 0, 3.6f}); // the dive, still within its reach
+    AnimateParticle hook;
+    hook.onStateEnter(*bossAnim, combattest::stateAt(0, 1));
+    seconds(LaserAttackActivator::kWindUpSeconds + 1);
+    ASSERT_TRUE(laser->laserParticle->activeSelf());
+    EXPECT_NEAR(glm::dot(boss->transform().forward(), aim), 1, 1e-4f) << "the beam stays where the hero stood";
+    EXPECT_NEAR(glm::length(boss->transform().position() - at), 0, 1e-4f);
+    seconds(LaserAttackActivator::kBeamSeconds);
+    EXPECT_FALSE(laser->laserParticle->activeSelf());
+    EXPECT_FALSE(ai->lockMovement) << "the fight goes on after the beam";
+}
+
 TEST_F(BossTest, TheBlastWaitsThreeSecondsFiresOnceAndHurtsTheHeroWhereverHeIs) {
     EnemyRage* rage = nullptr;
     Entity* glow = nullptr;

@@ -23,6 +23,7 @@
 #include "enemies/VadoThrowAI.h"
 #include "enemies/VadoTransformer.h"
 #include "enemies/runnerSpawner.h"
+#include "hero/WebBullet.h"
 #include "level/FallOutOfWorld.h"
 #include "level/Level.h"
 #include "level/LevelFailOnCollisionEnter.h"
@@ -31,6 +32,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/TextMesh3D.h"
@@ -311,6 +313,49 @@ TEST_F(LevelDesignTest, TheRobberysGunmenSurrenderToAWebAndCountAsArrests) {
     EXPECT_EQ(spawned->AI_State, HumanAI::State::Arrest);
     EXPECT_EQ(*level(1).currentArrests, 1);
     EXPECT_EQ(*level(1).currentKills, 0);
+}
+
+// One web ball striking `enemy`, as the hero's shot does.
+void web(Entity& enemy) {
+    Scene& scene = *engine().scene();
+    auto& ball = scene.createEntity("WebBall").addComponent<WebBullet>();
+    ball.DamageLayer = LayerMask::of(content::enemyLayer());
+    Collision hit;
+    hit.entity = &enemy;
+    hit.transform = &enemy.transform();
+    hit.body = enemy.getComponent<RigidBody>();
+    ball.onCollisionEnter(hit);
+}
+
+TEST_F(LevelDesignTest, TheHarbourIsWonOnlyWhenEveryoneFallsTheBossesAndTheBruteToo) {
+    startLevel(4, 1);
+    Level& harbour = level(4);
+    const auto completed = [] { return find("GameManager/LevelCompleteDLG").activeSelf(); };
+    // The old way out: the four thugs webbed.
+    for (int i = 1; i <= 4; ++i) web(find("GameLevels/Level5/Thug" + std::to_string(i)));
+    EXPECT_EQ(*harbour.currentKills, 4);
+    // A web only stuns a boss, and the fighter counts only as the brute he becomes.
+    for (const char* name : {"SpinBoss", "FreezeBoss", "LaserBoss", "RageBoss", "Fighter"}) web(find(name));
+    skytest::runSeconds(3);
+    EXPECT_EQ(*harbour.currentKills, 4);
+    EXPECT_FALSE(completed()) << "webbing the thugs no longer wins the finale";
+
+    // The streets have brawlers of these names too.
+    for (const char* name : {"Brawler1", "Brawler2"})
+        find(std::string("GameLevels/Level5/") + name).getComponent<Enemy>()->TakeDamage(kit::DamageRecord(200));
+    for (const char* name : {"SpinBoss", "FreezeBoss", "LaserBoss", "RageBoss"})
+        find(name).getComponent<kit::BrawlerAi>()->takeDamage(kit::DamageRecord(200));
+    find("Fighter").getComponent<kit::BrawlerAi>()->takeDamage(kit::DamageRecord(75));
+    skytest::runSeconds(3);
+    EXPECT_EQ(*harbour.currentKills, 10);
+    EXPECT_FALSE(completed()) << "the brute still stands";
+    Entity* brute = engine().scene()->findAny("Brute");
+    ASSERT_NE(brute, nullptr);
+    ASSERT_TRUE(brute->activeInHierarchy()) << "the beaten fighter turned into the brute";
+    brute->getComponent<Enemy>()->TakeDamage(kit::DamageRecord(200));
+    skytest::runSeconds(3);
+    EXPECT_EQ(*harbour.currentKills, harbour.MaxKills);
+    EXPECT_TRUE(completed());
 }
 
 TEST_F(LevelDesignTest, AGunmansHitPopsItsDamageOverHisHead) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The harbour finale: the fighter turns into the brute, who falls; each boss fires its special
 # attack once below its threshold (the enraged blast, the spinning lightning, the freeze broken by
-# a swipe up, the laser dodged by the swipe its prompt shows) and then falls; the fourth kill
-# completes the level, and the hero lives through it all.
+# a swipe up, the laser dodged by the swipe its prompt shows) and then falls; with the thugs and
+# the brawlers beaten first, the eleventh kill completes the level, and the hero lives through it.
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
 
 run_game trace boss_finale --scene GamePlay --level 4
@@ -30,12 +30,15 @@ beam = t.at("show", ice, object="GameLevels/Level5/LaserBoss/LaserBeam")
 before = [l["value"] for l in t.between("health", 0, beam) if l["object"] == "Hero"][-1]
 after = [l for l in t.between("health", beam, len(t)) if l["object"] == "Hero" and t[beam]["time"] <= l["time"] < t[beam]["time"] + 1.5]
 assert not after, f"the laser dodged: {after}"
-beaten = [t[i]["message"] for i in t.where("log") if t[i]["message"].endswith(" beaten")]
-assert sorted(beaten) == sorted(f"Level5: {n} beaten" for n in ("Brute", "RageBoss", "SpinBoss", "FreezeBoss", "LaserBoss")), beaten
+beaten = [t[i]["message"] for i in t.where("log") if t[i]["message"].endswith((" beaten", " knocked out"))]
+everyone = [f"Level5: {n} beaten" for n in ("Brute", "RageBoss", "SpinBoss", "FreezeBoss", "LaserBoss", "Brawler1", "Brawler2")]
+everyone += [f"Level5: Thug{n} knocked out" for n in (1, 2, 3, 4)]
+assert sorted(beaten) == sorted(everyone), beaten
+assert not t.between("show", 0, beam, object="GameManager/LevelCompleteDLG"), "nobody but everyone wins the harbour"
 complete = t.at("show", beam, object="GameManager/LevelCompleteDLG")
-fourth = t.at("log", beam, message="Level5: FreezeBoss beaten")
-assert 1.9 < t[complete]["time"] - t[fourth]["time"] < 2.5, "the fourth kill completes the harbour"
+last = t.at("log", beam, message="Level5: FreezeBoss beaten")
+assert 1.9 < t[complete]["time"] - t[last]["time"] < 2.5, "the eleventh kill completes the harbour"
 assert not t.where("log", message="Player Death")
 assert not t.where("show", object="GameManager/RevivePanel")
-print("every boss attack once, the brute and the bosses beaten, the harbour complete")
+print("every boss attack once, everyone beaten, the harbour complete")
 PY

@@ -20,10 +20,10 @@ for a, b in zip(typed, typed[1:]):
     assert b["value"] == "" or b["value"].startswith(a["value"]) or len(b["value"]) == 1, (a, b)
 
 kills = [l["value"] for l in t.lines if l["type"] == "text" and l["object"] == "PlayerControls/KillLine/KillText"]
-# The line starts at "Kill 4 Thugs" (built so); each poll that finds fewer left writes it anew.
+# The line starts at "Kill 11 Thugs" (built so); each poll that finds fewer left writes it anew.
 counted = [int(v.split()[1]) for v in kills]
 assert all(b < a for a, b in zip(counted, counted[1:])), f"counts down: {kills}"
-assert len(counted) >= 3 and counted[-1] <= 1, f"one fewer per thug, to the last: {kills}"
+assert len(counted) >= 3 and counted[-1] == 7, f"one fewer per thug, four thugs: {kills}"
 notes = t.where("show", object="PlayerControls/MSGPanel")
 assert len(notes) >= 3, "a note for the kills"
 print("objective sentences typed; kill line", " -> ".join(kills))

@@ -12,7 +12,7 @@ for run in button escape return played; do fresh_prefs "$run"; done
 run_game button cutscene_skip_button --scene GamePlay --level 2
 run_game escape cutscene_skip_escape --scene GamePlay --level 3
 run_game return cutscene_skip_return --scene GamePlay --level 4
-# Skipped, then played: the harbour's four thugs webbed as in hero_web_thugs complete the level.
+# Skipped, then played: the harbour's four thugs webbed as in hero_web_thugs count as kills.
 { printf 'wait 1\nclick CutSceneUI/SkipButton\n'; cat "$src/tests/scripts/hero_web_thugs.script"; } > "$work/played.script"
 "$bin" --headless --scene GamePlay --level 4 --prefs "$work/played.prefs.json" --seed 1 --script "$work/played.script" \
     --trace "$work/played.jsonl"
@@ -41,6 +41,6 @@ over = t.at("hide", object="CutSceneUI")
 assert not t.between("health", 0, over, object="Hero"), "nothing reaches the hero during the cut scene"
 back = t.at("show", object="Hero")
 assert t[back]["frame"] == t[over]["frame"], "the hero is back when the cut scene ends"
-t.at("show", back, object="GameManager/LevelCompleteDLG")
+t.at("text", back, object="PlayerControls/KillLine/KillText", value="Kill 7 Thugs")
 print("skip by name, Escape and Return; the level plays on after a skip")
 PY

@@ -1,0 +1,3 @@
+#include "hero/WebStunOnly.h"
+
+SKY_METHODS(WebStunOnly) {}

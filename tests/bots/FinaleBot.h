@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "WebBots.h"
+
+namespace bots {
+
+// Plays the harbour finale, where every enemy must fall and a web only stuns a boss: it webs
+// what it can from the start (the thugs behind it), then closes in on the nearest enemy still up
+// and fights it with the combo and the rage move; it answers the bosses' prompts (a swipe up
+// breaks the ice, a swipe to the side away from the water dives out of the laser). It remembers
+// where it last saw each enemy, so a locked fight camera with nobody in front still leads it on.
+class FinaleBot : public WebBot {
+protected:
+    bool beforePlay(const sky::app::PlayerView& view, sky::app::BotControls& controls) override;
+
+private:
+    struct Sighting {
+        sky::Vec3 at{0};
+        bool down = false;
+        int64_t frame = 0;
+    };
+
+    void remember(const sky::app::PlayerView& view);
+    void readKillLine(const sky::app::PlayerView& view);
+    bool answerPrompt(const sky::app::PlayerView& view, sky::app::BotControls& controls);
+    bool dodge(const sky::app::PlayerView& view, sky::app::BotControls& controls);
+    // The enemy to fight next: the nearest still up and not already counted, if any.
+    std::optional<std::string> next(const sky::app::PlayerView& view) const;
+    bool closeIn(const sky::app::PlayerView& view, sky::app::BotControls& controls, const std::string& name);
+
+    std::map<std::string, Sighting> seen_;
+    // Enemies the kill line counted when webbed: nothing more to do about them.
+    std::set<std::string> counted_;
+    std::optional<int> killsLeft_;
+    // Webs shot and not yet seen on the kill line, oldest first: who, and when.
+    std::deque<std::pair<std::string, int64_t>> pendingWebs_;
+    int64_t lastFall_ = -1000; // the last frame an enemy in view was seen falling
+    int64_t lastSwipe_ = -1000;
+    std::optional<sky::Vec3> start_;
+    int surveyed_ = 0; // frames of the opening look round that found nobody to web
+    std::optional<sky::Vec3> lastHero_;
+    int idle_ = 0; // frames in a row with nobody to fight
+    // Where the fists were last on the HUD: inside a fight, or at its edge.
+    std::optional<sky::Vec3> lastFists_;
+    // The enemy last closed in on, and until when the bot steps out of a laser's line.
+    std::string lastFoe_;
+    int64_t dodgeFrom_ = -1;
+    int64_t dodgeUntil_ = -1;
+    int64_t rollUntil_ = -1;
+    bool dived_ = false;
+};
+
+} // namespace bots
