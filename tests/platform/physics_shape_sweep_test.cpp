@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -142,7 +143,7 @@ Reference reference(const Cast& c, const Box& b, float margin) {
 constexpr float kBand = 0.002f;   // Bullet's reporting distance (1 mm) with room for its float GJK
 
 // How Bullet's answer differs from the closed form's beyond its band; empty when it does not.
-std::string bulletDisagreement(const Cast& c, const Box& b, float margin, const std::optional<SweepContact>& exact,
+std::string bulletDisagreement(const Cast& c, float margin, const std::optional<SweepContact>& exact,
                                const std::optional<SweepContact>& wide, const std::optional<SweepContact>& bullet) {
     if (exact.has_value() != bullet.has_value()) return exact ? "Bullet misses" : "Bullet hits";
     if (!exact) return {};
@@ -210,7 +211,7 @@ Outcome compare(const Cast& c, const Box& b, float margin, int* slips = nullptr)
         EXPECT_GE(*ref.fraction * length, early - 1e-4f) << "the reference within the band";
         EXPECT_LE(*ref.fraction * length, late + 1e-4f) << "the reference within the band";
     }
-    const std::string off = bulletDisagreement(c, b, margin, exact, wide, bullet);
+    const std::string off = bulletDisagreement(c, margin, exact, wide, bullet);
     if (!off.empty()) {
         if (slips) ++*slips;
         else ADD_FAILURE() << off;
@@ -405,6 +406,31 @@ TEST(PhysicsShapeSweep, UprightCapsulesAlongTurnedWallsAgreeWithBullet) {
         hits += compare(c, b, engineMargin(b.half)) == Outcome::Hit;
     }
     EXPECT_GT(hits, 30);
+}
+
+// What the query walk may hand over by mistake gives no touch, never a NaN.
+TEST(PhysicsShapeSweep, BadInputsGiveNoTouchOrAFiniteOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const glm::mat3 basis(1);
+    const Vec3 at(-3, 0, 0), axis(0, 0.5f, 0), motion(4, 0, 0), half(1);
+    EXPECT_FALSE(sweepCapsuleBox(at, axis, nan, motion, Vec3(0), basis, half));
+    EXPECT_FALSE(sweepCapsuleBox(at, axis, -0.5f, motion, Vec3(0), basis, half));
+    EXPECT_FALSE(sweepCapsuleBox(at, axis, 0, motion, Vec3(0), basis, half));
+    EXPECT_FALSE(sweepCapsuleBox(Vec3(nan), axis, 0.5f, motion, Vec3(0), basis, half));
+    EXPECT_FALSE(sweepCapsuleBox(at, axis, 0.5f, Vec3(nan, 0, 0), Vec3(0), basis, half));
+    EXPECT_FALSE(sweepCapsuleBox(at, axis, 0.5f, motion, Vec3(0), basis, Vec3(nan)));
+    for (const Vec3& odd : {Vec3(inf, 0, 0), Vec3(0, nan, 0)}) {
+        const auto hit = sweepCapsuleBox(at, odd, 0.5f, motion, Vec3(0), basis, half);
+        if (hit) EXPECT_TRUE(std::isfinite(hit->fraction) && std::isfinite(glm::dot(hit->normal, hit->point)));
+    }
+    // A box of no size is a point (a capsule's worth of rounding, a sphere), and rounding past
+    // the half extents is held to them.
+    const auto point = sweepCapsuleBox(at, Vec3(0), 0.5f, motion, Vec3(0), basis, Vec3(0));
+    ASSERT_TRUE(point);
+    EXPECT_NEAR(point->fraction * 4, 2.5f, 1e-5f);
+    const auto round = sweepCapsuleBox(at, Vec3(0), 0.5f, motion, Vec3(0), basis, half, 5);
+    ASSERT_TRUE(round);
+    EXPECT_NEAR(round->fraction * 4, 1.5f, 1e-5f);
 }
 
 } // namespace

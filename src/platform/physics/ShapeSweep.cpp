@@ -77,18 +77,29 @@ EdgeFrame edgeFrame(int k, const Vec3& a) {
 // --- The quick answer: K as an intersection of slabs -----------------------------------------
 
 // K is a zonotope whose facets come from pairs of its generators (the box's three axes and a): the
-// box's own three slabs, grown by |a|, and one slab for each box axis crossed with a.
+// box's own three slabs, grown by |a|, and one slab for each box axis crossed with a. A crossed
+// slab within a ten-millionth of a radian of a box face's plane (an upright capsule beside a box
+// turned about the vertical) is left to that face: K grows by under a micrometre.
 struct Slab {
     Vec3 n{0};
     float half = 0;
     int edgeAxis = -1;   // the box axis crossed with a, -1 for a box face
 };
 
-int zonotopeSlabs(const Problem& p, const EdgeFrame (&edges)[3], Slab (&out)[6]) {
+int zonotopeSlabs(const Problem& p, Slab (&out)[6]) {
     int count = 0;
     for (int i = 0; i < 3; ++i) out[count++] = {unitAxis(i), p.h[i] + std::abs(p.a[i]), -1};
-    for (int k = 0; k < 3; ++k)
-        if (edges[k].valid) out[count++] = {edges[k].n, glm::dot(p.h, glm::abs(edges[k].n)), k};
+    const float aa = glm::dot(p.a, p.a);
+    if (aa < kMinAxisSq) return count;
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 cr = glm::cross(unitAxis(k), p.a);
+        const float cc = glm::dot(cr, cr);
+        if (cc <= kParallelSq * aa) continue;
+        const float u = std::abs(cr[(k + 1) % 3]), v = std::abs(cr[(k + 2) % 3]);
+        if (std::min(u, v) <= 1e-7f * std::max(u, v)) continue;
+        const Vec3 n = cr * (1 / std::sqrt(cc));
+        out[count++] = {n, glm::dot(p.h, glm::abs(n)), k};
+    }
     return count;
 }
 
@@ -96,7 +107,7 @@ int zonotopeSlabs(const Problem& p, const EdgeFrame (&edges)[3], Slab (&out)[6])
 // when the segment leans toward the face, else the middle of the part over the face.
 float faceCoreParam(const Problem& p, int axis, const Vec3& n, const Vec3& x) {
     const float na = glm::dot(n, p.a);
-    if (std::abs(na) > 1e-4f * glm::length(p.a)) return -signOf(na);
+    if (na * na > 1e-8f * glm::dot(p.a, p.a)) return -signOf(na);
     float lo = -1, hi = 1;
     for (int j = 0; j < 3; ++j) {
         if (j == axis || p.a[j] == 0) continue;
@@ -109,19 +120,19 @@ float faceCoreParam(const Problem& p, int axis, const Vec3& n, const Vec3& x) {
 }
 
 // At an edge facet: the core parameter closest to the box edge along `axis` that the facet touches.
-float edgeCoreParam(const Problem& p, int axis, const EdgeFrame& e, const Vec3& n, const Vec3& x) {
+float edgeCoreParam(const Problem& p, int axis, const Vec3& n, const Vec3& x) {
     Vec3 b0 = p.h * Vec3(signOf(n.x), signOf(n.y), signOf(n.z));
     b0[axis] = 0;
-    return std::clamp(glm::dot(e.beta, x - b0), -1.0f, 1.0f);
+    return std::clamp(glm::dot(edgeFrame(axis, p.a).beta, x - b0), -1.0f, 1.0f);
 }
 
 enum class Quick { Miss, Hit, Unsure };
 
 // Enter the slabs grown by r; when the entry point sits over a facet of K (not beyond one of its
 // edges, where C is rounded), that is where C is entered.
-Quick quickSweep(const Problem& p, const EdgeFrame (&edges)[3], Touch& touch) {
+Quick quickSweep(const Problem& p, Touch& touch) {
     Slab slabs[6];
-    const int count = zonotopeSlabs(p, edges, slabs);
+    const int count = zonotopeSlabs(p, slabs);
     float enter = -kInf, exit = kInf, side = 0;
     int entered = -1;
     for (int j = 0; j < count; ++j) {
@@ -130,7 +141,8 @@ Quick quickSweep(const Problem& p, const EdgeFrame (&edges)[3], Touch& touch) {
             if (std::abs(s0) > half) return Quick::Miss;
             continue;
         }
-        float t0 = (-half - s0) / sv, t1 = (half - s0) / sv;
+        const float inv = 1 / sv;
+        float t0 = (-half - s0) * inv, t1 = (half - s0) * inv;
         if (t0 > t1) std::swap(t0, t1);
         // An edge facet in a box face's plane (the segment parallel to the face) loses the tie.
         if (t0 > enter + (slabs[j].edgeAxis >= 0 ? 1e-6f : 0.0f)) {
@@ -148,7 +160,7 @@ Quick quickSweep(const Problem& p, const EdgeFrame (&edges)[3], Touch& touch) {
     const Vec3 k = x - n * p.r;
     for (int j = 0; j < count; ++j)
         if (j != entered && std::abs(glm::dot(slabs[j].n, k)) > slabs[j].half + p.tol) return Quick::Unsure;
-    const float u = s.edgeAxis < 0 ? faceCoreParam(p, entered, n, x) : edgeCoreParam(p, s.edgeAxis, edges[s.edgeAxis], n, x);
+    const float u = s.edgeAxis < 0 ? faceCoreParam(p, entered, n, x) : edgeCoreParam(p, s.edgeAxis, n, x);
     const Vec3 core = x + p.a * u, on = glm::clamp(core, -p.h, p.h);
     // Near a facet's border (accepted within the tolerance) the touch's own direction is the sounder
     // normal; it is the facet's inside it.
@@ -365,14 +377,17 @@ std::optional<SweepContact> sweepCapsuleBox(const Vec3& centre, const Vec3& half
     const Vec3 reach = glm::abs(p.a) + p.r;
     const Vec3 lo = p.c - reach + glm::min(p.m, Vec3(0)), hi = p.c + reach + glm::max(p.m, Vec3(0));
     if (glm::any(glm::greaterThan(lo, p.h)) || glm::any(glm::lessThan(hi, -p.h))) return std::nullopt;
-    p.tol = 4e-6f * (1 + glm::length(p.c) + glm::length(p.m) + p.h.x + p.h.y + p.h.z + glm::length(p.a) + p.r);
+    const auto l1 = [](const Vec3& v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); };
+    p.tol = 4e-6f * (1 + l1(p.c) + l1(p.m) + l1(p.h) + l1(p.a) + p.r);
 
-    EdgeFrame edges[3];
-    for (int k = 0; k < 3; ++k) edges[k] = edgeFrame(k, p.a);
     Touch touch;
-    const Quick quick = quickSweep(p, edges, touch);
+    const Quick quick = quickSweep(p, touch);
     if (quick == Quick::Miss) return std::nullopt;
-    if (quick == Quick::Unsure) touch = fullSweep(p, edges);
+    if (quick == Quick::Unsure) {
+        EdgeFrame edges[3];
+        for (int k = 0; k < 3; ++k) edges[k] = edgeFrame(k, p.a);
+        touch = fullSweep(p, edges);
+    }
     if (!(touch.t > 0 && touch.t <= 1) || !std::isfinite(touch.normal.x + touch.normal.y + touch.normal.z))
         return std::nullopt;
     SweepContact out;
