@@ -267,7 +267,9 @@ TEST_F(PhysicsQueryTree, EachChangeIsSeenByTheNextQueryAtOnce) {
         EXPECT_EQ(firstAlongZ(kWallMask), next);
         const auto all = physics::rayCastAll({0, 0, 0}, {0, 0, 1}, 100, kWallMask);
         ASSERT_EQ(all.size(), row.size() - static_cast<size_t>(i) - 1);
-        if (!all.empty()) EXPECT_EQ(all.front().entity->name, next);
+        if (!all.empty()) {
+            EXPECT_EQ(all.front().entity->name, next);
+        }
         const Vec3 spot(0, 0, 5.0f + 3 * i);
         EXPECT_TRUE(physics::overlapSphere(spot, 0.2f, kWallMask).empty());
         auto sweep = physics::sphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, 100, kWallMask);
@@ -358,7 +360,9 @@ TEST_F(PhysicsQueryTree, CollidersComingAndGoingAnswerAsTheSharedTree) {
             auto sphere = physics::sphereCast(origin, 0.6f, dir, reach, mask, t);
             auto sphereShared = physics::sphereCast(origin, 0.6f, dir, reach, shared, t);
             ASSERT_EQ(sphere.has_value(), sphereShared.has_value());
-            if (sphere) EXPECT_EQ(sphere->collider, sphereShared->collider);
+            if (sphere) {
+                EXPECT_EQ(sphere->collider, sphereShared->collider);
+            }
             auto capsule = physics::capsuleCast(origin, origin + Vec3(0, 1.2f, 0), 0.35f, dir, reach, mask, t);
             auto capsuleShared = physics::capsuleCast(origin, origin + Vec3(0, 1.2f, 0), 0.35f, dir, reach, shared, t);
             ASSERT_EQ(capsule.has_value(), capsuleShared.has_value());

@@ -93,8 +93,12 @@ protected:
             const bool clearHit = passes(b, f) && entry(b, o, d, len - 1e-3, lo, hi, -1e-3) >= 0;
             const bool nearHit = passes(b, f) && entry(b, o, d, len + 1e-3, lo, hi, 1e-3) >= 0;
             const size_t n = seen.count(static_cast<int>(i));
-            if (clearHit) EXPECT_EQ(n, 1u) << "box " << i << " is met and must be offered once";
-            if (!nearHit) EXPECT_EQ(n, 0u) << "box " << i << " is missed or filtered out";
+            if (clearHit) {
+                EXPECT_EQ(n, 1u) << "box " << i << " is met and must be offered once";
+            }
+            if (!nearHit) {
+                EXPECT_EQ(n, 0u) << "box " << i << " is missed or filtered out";
+            }
         }
     }
 
