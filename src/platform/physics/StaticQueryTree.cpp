@@ -1,7 +1,6 @@
 #include "platform/physics/StaticQueryTree.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace sky::detail {
 
@@ -13,6 +12,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kMaxSahDepth = 16;
 // A refit tree whose boxes have grown this much against the built one is rebuilt.
 constexpr float kDegraded = 1.5f;
+constexpr int kBins = 12;
 
 float area(const Vec3& lo, const Vec3& hi) {
     const Vec3 d = glm::max(hi - lo, Vec3(0));
@@ -155,50 +155,109 @@ int StaticQueryTree::build(int* first, int count, int depth) {
     return index;
 }
 
-// Orders the items and returns how many go left: the surface-area-heuristic split over the
-// three axes' centre orders (a few hundred colliders at most, so a full sweep is cheap).
+// Orders the items and returns how many go left: the surface-area-heuristic split, binned by
+// the items' centres along each axis so that a rebuild stays cheap when a script adds or removes
+// colliders during play.
 int StaticQueryTree::splitInHalves(int* first, int count, int depth) {
-    const auto centre = [&](int i, int axis) {
-        const Item& it = items_[static_cast<size_t>(i)];
-        return it.lo[axis] + it.hi[axis];
+    if (count <= kSmall && depth < kMaxSahDepth) return splitSmall(first, count);
+    Vec3 lo(kInf), hi(-kInf);
+    for (int k = 0; k < count; ++k) {
+        const Item& it = items_[static_cast<size_t>(first[k])];
+        lo = glm::min(lo, it.lo + it.hi);
+        hi = glm::max(hi, it.lo + it.hi);
+    }
+    const Vec3 extent = hi - lo;
+    Vec3 scale(0);
+    for (int a = 0; a < 3; ++a) scale[a] = extent[a] > 0 ? kBins / extent[a] : 0.0f;
+    const auto binOf = [&](const Item& it, int axis) {
+        const int b = static_cast<int>((it.lo[axis] + it.hi[axis] - lo[axis]) * scale[axis]);
+        return std::clamp(b, 0, kBins - 1);
     };
-    const auto order = [&](int axis) {
-        std::sort(first, first + count, [&](int a, int b) {
-            const float ca = centre(a, axis), cb = centre(b, axis);
-            return ca != cb ? ca < cb : a < b;
-        });
+    struct Bin {
+        Vec3 lo{kInf}, hi{-kInf};
+        int count = 0;
     };
-    if (depth >= kMaxSahDepth) {
-        Vec3 lo(kInf), hi(-kInf);
-        for (int k = 0; k < count; ++k)
+    float bestCost = kInf;
+    int bestAxis = -1, bestPlane = 0;
+    if (depth < kMaxSahDepth) {
+        Bin bins[3][kBins];
+        for (int k = 0; k < count; ++k) {
+            const Item& it = items_[static_cast<size_t>(first[k])];
             for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], centre(first[k], a));
-                hi[a] = std::max(hi[a], centre(first[k], a));
+                Bin& b = bins[a][binOf(it, a)];
+                b.lo = glm::min(b.lo, it.lo);
+                b.hi = glm::max(b.hi, it.hi);
+                ++b.count;
             }
-        const Vec3 d = hi - lo;
-        order(d.x >= d.y && d.x >= d.z ? 0 : d.y >= d.z ? 1 : 2);
+        }
+        for (int a = 0; a < 3; ++a) {
+            if (!(extent[a] > 0)) continue;
+            float rightArea[kBins];
+            int rightCount[kBins];
+            Bin right;
+            for (int b = kBins - 1; b > 0; --b) {
+                right.lo = glm::min(right.lo, bins[a][b].lo);
+                right.hi = glm::max(right.hi, bins[a][b].hi);
+                right.count += bins[a][b].count;
+                rightArea[b] = area(right.lo, right.hi);
+                rightCount[b] = right.count;
+            }
+            Bin left;
+            for (int plane = 1; plane < kBins; ++plane) {
+                left.lo = glm::min(left.lo, bins[a][plane - 1].lo);
+                left.hi = glm::max(left.hi, bins[a][plane - 1].hi);
+                left.count += bins[a][plane - 1].count;
+                if (left.count == 0 || rightCount[plane] == 0) continue;
+                const float c = area(left.lo, left.hi) * static_cast<float>(left.count) +
+                                rightArea[plane] * static_cast<float>(rightCount[plane]);
+                if (c < bestCost) {
+                    bestCost = c;
+                    bestAxis = a;
+                    bestPlane = plane;
+                }
+            }
+        }
+    }
+    if (bestAxis < 0) {
+        // Too deep, or every centre in one place: halve along the widest spread.
+        const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+        std::nth_element(first, first + count / 2, first + count, [&](int a, int b) {
+            const Item &x = items_[static_cast<size_t>(a)], &y = items_[static_cast<size_t>(b)];
+            return x.lo[axis] + x.hi[axis] < y.lo[axis] + y.hi[axis];
+        });
         return count / 2;
     }
-    std::vector<float> rightArea(static_cast<size_t>(count));
+    const int* middle = std::partition(first, first + count, [&](int i) {
+        return binOf(items_[static_cast<size_t>(i)], bestAxis) < bestPlane;
+    });
+    return static_cast<int>(middle - first);
+}
+
+// The exact split of a few items: every cut of the centre order along each axis.
+int StaticQueryTree::splitSmall(int* first, int count) {
+    const auto order = [&](int axis) {
+        std::sort(first, first + count, [&](int a, int b) {
+            const Item &x = items_[static_cast<size_t>(a)], &y = items_[static_cast<size_t>(b)];
+            return x.lo[axis] + x.hi[axis] < y.lo[axis] + y.hi[axis];
+        });
+    };
+    float rightArea[kSmall];
     float bestCost = kInf;
     int bestAxis = 0, bestLeft = count / 2;
     for (int axis = 0; axis < 3; ++axis) {
         order(axis);
         Vec3 lo(kInf), hi(-kInf);
         for (int k = count - 1; k > 0; --k) {
-            const Item& it = items_[static_cast<size_t>(first[k])];
-            lo = glm::min(lo, it.lo);
-            hi = glm::max(hi, it.hi);
-            rightArea[static_cast<size_t>(k)] = area(lo, hi);
+            lo = glm::min(lo, items_[static_cast<size_t>(first[k])].lo);
+            hi = glm::max(hi, items_[static_cast<size_t>(first[k])].hi);
+            rightArea[k] = area(lo, hi);
         }
         lo = Vec3(kInf);
         hi = Vec3(-kInf);
         for (int k = 1; k < count; ++k) {
-            const Item& it = items_[static_cast<size_t>(first[k - 1])];
-            lo = glm::min(lo, it.lo);
-            hi = glm::max(hi, it.hi);
-            const float c = area(lo, hi) * static_cast<float>(k) +
-                            rightArea[static_cast<size_t>(k)] * static_cast<float>(count - k);
+            lo = glm::min(lo, items_[static_cast<size_t>(first[k - 1])].lo);
+            hi = glm::max(hi, items_[static_cast<size_t>(first[k - 1])].hi);
+            const float c = area(lo, hi) * static_cast<float>(k) + rightArea[k] * static_cast<float>(count - k);
             if (c < bestCost) {
                 bestCost = c;
                 bestAxis = axis;

@@ -89,6 +89,8 @@ private:
     void refit();
     int build(int* first, int count, int depth);
     int splitInHalves(int* first, int count, int depth);
+    int splitSmall(int* first, int count);
+    static constexpr int kSmall = 12;   // sets split exactly rather than binned
     void bounds(int32_t child, Vec3& lo, Vec3& hi, uint32_t& solid, uint32_t& all) const;
     float cost() const;
 
