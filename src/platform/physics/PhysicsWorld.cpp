@@ -770,14 +770,19 @@ struct RaySpan {
     float slack = 0;
 };
 
+// Out of line, so that the checks of every query stay small enough to inline.
+[[gnu::cold, gnu::noinline]] void warnQuery(const char* what, const char* problem) {
+    log::warn(std::string(what) + ": " + problem);
+}
+
 std::optional<RaySpan> raySpan(const Vec3& origin, const Vec3& direction, float maxDistance, const char* what) {
     const float len = glm::length(direction);
     if (!std::isfinite(origin.x + origin.y + origin.z) || !std::isfinite(len)) {
-        log::warn(std::string(what) + ": origin and direction must be finite");
+        warnQuery(what, "origin and direction must be finite");
         return std::nullopt;
     }
     if (len < 1e-8f) {
-        log::warn(std::string(what) + ": direction is zero");
+        warnQuery(what, "direction is zero");
         return std::nullopt;
     }
     if (std::isnan(maxDistance) || maxDistance < 0) return std::nullopt;
