@@ -1351,7 +1351,8 @@ void sweepStatic(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTran
                        });
 }
 
-// Bullet's own walk for its world's tree, ours for the others.
+// The static tree for static-only sweeps; otherwise Bullet's own walk for its world's tree and
+// ours for the tree of trigger-only bodies.
 void sweepAll(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& start, const btTransform& end,
               SweepFilter& q) {
     if (m.staticOnly(q.mask, q.triggers)) {
