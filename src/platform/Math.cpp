@@ -75,11 +75,10 @@ void halfAngle(float c, float s, float& ch, float& sh) {
         ch = s / (2.0f * sh);
     }
 }
-} // namespace
 
 // With the world's up, a look rotation is a turn about y then a tilt about x: their half-angle
 // quaternions come straight from the forward's parts, with no basis to build and convert.
-static bool lookRotationUpright(const Vec3& d, Quat& out) {
+bool lookRotationUpright(const Vec3& d, Quat& out) {
     const float h2 = d.x * d.x + d.z * d.z;
     const float n2 = h2 + d.y * d.y;
     if (!(h2 >= 1e-8f * n2) || n2 < kEpsilon * kEpsilon) return false;
@@ -90,6 +89,7 @@ static bool lookRotationUpright(const Vec3& d, Quat& out) {
     out = Quat(cy * cx, cy * sx, sy * cx, -sy * sx);
     return true;
 }
+} // namespace
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {
     Quat fast;
