@@ -31,23 +31,47 @@ float throat(float hz) {
 }
 
 // A voiced sound: `pitch(t)` in Hz and `level(t)` in 0..1 over `seconds`, with a little breath.
+// Each harmonic is a phasor turned by one step a sample; the steps and the throat's colour follow
+// the pitch once a block, far finer than the ear follows a glide, so building the sounds costs
+// a few milliseconds of the game's start instead of tens.
 std::vector<float> voice(float seconds, const std::function<float(float)>& pitch, const std::function<float(float)>& level,
                          float breath) {
+    constexpr int kBlock = 32;
     const int n = static_cast<int>(seconds * kRate);
     std::vector<float> out(static_cast<size_t>(n));
-    float phase[kHarmonics] = {};
+    float re[kHarmonics], im[kHarmonics], stepRe[kHarmonics], stepIm[kHarmonics], gain[kHarmonics];
+    std::fill(std::begin(re), std::end(re), 1.0f);
+    std::fill(std::begin(im), std::end(im), 0.0f);
     Noise noise;
     float rough = 0;
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float f0 = pitch(t);
-        float s = 0;
-        for (int k = 0; k < kHarmonics; ++k) {
-            const float f = f0 * static_cast<float>(k + 1);
-            if (f > 4000) break;
-            phase[k] = std::fmod(phase[k] + kTwoPi * f / kRate, kTwoPi);
-            s += std::sin(phase[k]) * throat(f) / std::sqrt(static_cast<float>(k + 1));
+        if (i % kBlock == 0) {
+            // The pitch at the block's middle, so that its phase keeps with the glide's.
+            const float f0 = pitch(t + 0.5f * kBlock / kRate);
+            for (int k = 0; k < kHarmonics; ++k) {
+                const float f = f0 * static_cast<float>(k + 1);
+                // Harmonics above the voice's reach keep still and silent until the pitch falls.
+                const bool heard = f <= 4000;
+                stepRe[k] = heard ? std::cos(kTwoPi * f / kRate) : 1.0f;
+                stepIm[k] = heard ? std::sin(kTwoPi * f / kRate) : 0.0f;
+                gain[k] = heard ? throat(f) / std::sqrt(static_cast<float>(k + 1)) : 0.0f;
+                // Rounding would slowly grow or shrink the phasor.
+                const float m = 1.0f / std::sqrt(re[k] * re[k] + im[k] * im[k]);
+                re[k] *= m;
+                im[k] *= m;
+            }
         }
+        // Four lanes of sums side by side, so the additions need not wait on each other.
+        float sums[4] = {};
+        for (int k = 0; k < kHarmonics; k += 4)
+            for (int j = 0; j < 4; ++j) {
+                const float r = re[k + j] * stepRe[k + j] - im[k + j] * stepIm[k + j];
+                im[k + j] = re[k + j] * stepIm[k + j] + im[k + j] * stepRe[k + j];
+                re[k + j] = r;
+                sums[j] += im[k + j] * gain[k + j];
+            }
+        const float s = (sums[0] + sums[1]) + (sums[2] + sums[3]);
         rough += (noise.next() - rough) * 0.2f;   // low-passed: a husk, not a hiss
         out[static_cast<size_t>(i)] = level(t) * (0.22f * s + breath * rough);
     }

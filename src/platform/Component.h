@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/Methods.h"
 #include "platform/Ref.h"
@@ -28,6 +29,7 @@ public:
     bool attached() const { return entity_ != nullptr; }
     bool destroyed() const { return destroyed_; }
 
+    using SkySelf = Component;
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual std::string_view typeName() const = 0;
     static const MethodTable& staticMethods() {
@@ -50,5 +52,27 @@ private:
     Entity* entity_ = nullptr;
     bool destroyed_ = false;
 };
+
+namespace detail {
+template <class T, class = void>
+struct HasOwnMethodTable : std::false_type {};
+template <class T>
+struct HasOwnMethodTable<T, std::void_t<typename T::SkySelf>> : std::is_same<typename T::SkySelf, T> {};
+} // namespace detail
+
+// `c` as a T, or null. Classes declared with the component macros are found by walking the
+// chain of method tables (pointer compares); a run-time type search compares type names
+// character by character, and finding components is done all the time.
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (detail::HasOwnMethodTable<T>::value) {
+        const MethodTable* wanted = &T::staticMethods();
+        for (const MethodTable* t = &c->methods(); t; t = t->parent())
+            if (t == wanted) return static_cast<T*>(c);
+        return nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 } // namespace sky

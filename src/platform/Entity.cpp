@@ -41,7 +41,7 @@ void Entity::refreshActive(bool parentActive) {
     for (auto& c : components_) comps.push_back(c.get());
     for (Component* c : comps) {
         if (c->destroyed()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->asBehaviour()) {
             if (now) scene_->behaviourActivated(*b);
             else scene_->behaviourDeactivated(*b, true);
         } else {
@@ -59,7 +59,7 @@ Component& Entity::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     ref.attachedToEntity();
     if (activeInHierarchy_) {
-        if (auto* b = dynamic_cast<Behaviour*>(&ref)) scene_->behaviourActivated(*b);
+        if (auto* b = ref.asBehaviour()) scene_->behaviourActivated(*b);
         else ref.activeChanged(true);
     }
     return ref;
@@ -76,7 +76,7 @@ bool deliver(const Entity& e, std::string_view method, const MessageArg& arg) {
     bool found = false;
     std::vector<Ref<Component>> receivers;
     for (auto& c : e.components())
-        if (!c->destroyed() && dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(c.get());
+        if (!c->destroyed() && c->asBehaviour()) receivers.emplace_back(c.get());
     for (auto& r : receivers) {
         Component* c = r.get();
         if (!c) continue;   // destroyed by an earlier receiver
@@ -95,7 +95,7 @@ bool Entity::sendMessage(std::string_view method, const MessageArg& arg) { retur
 std::string Entity::messageArgumentProblem(std::string_view method, const MessageArg& arg) const {
     if (!activeInHierarchy()) return {};
     for (auto& c : components()) {
-        if (c->destroyed() || !dynamic_cast<Behaviour*>(c.get())) continue;
+        if (c->destroyed() || !c->asBehaviour()) continue;
         const MethodTable::Entry* entry = c->methods().find(method);
         if (entry && entry->argumentProblem)
             if (std::string problem = entry->argumentProblem(arg); !problem.empty()) return problem;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     Scene& scene() const { return *scene_; }
     Transform& transform() const { return *transform_; }
     bool isTemplate() const { return template_; }
+    // Rises with every entity the scene creates: the scene's own order of its entities.
+    uint64_t creationIndex() const { return creationIndex_; }
     bool destroyed() const { return destroyed_; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -52,7 +55,7 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -60,7 +63,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Self first, then each ancestor. Inactive entities count only when asked.
@@ -118,6 +121,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool template_;
+    uint64_t creationIndex_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;

@@ -63,7 +63,37 @@ Vec3 toEuler(const Quat& q) {
     return {wrap360(glm::degrees(x)), wrap360(glm::degrees(y)), wrap360(glm::degrees(z))};
 }
 
+namespace {
+// cos and sin of half an angle from the angle's cos and sin, taking the root of the larger half
+// so that neither loses its digits near a half turn.
+void halfAngle(float c, float s, float& ch, float& sh) {
+    if (c > -0.5f) {
+        ch = std::sqrt(0.5f * (1.0f + c));
+        sh = s / (2.0f * ch);
+    } else {
+        sh = std::copysign(std::sqrt(0.5f * (1.0f - c)), s);
+        ch = s / (2.0f * sh);
+    }
+}
+
+// With the world's up, a look rotation is a turn about y then a tilt about x: their half-angle
+// quaternions come straight from the forward's parts, with no basis to build and convert.
+bool lookRotationUpright(const Vec3& d, Quat& out) {
+    const float h2 = d.x * d.x + d.z * d.z;
+    const float n2 = h2 + d.y * d.y;
+    if (!(h2 >= 1e-8f * n2) || n2 < kEpsilon * kEpsilon) return false;
+    const float h = std::sqrt(h2), n = std::sqrt(n2);
+    float cy, sy, cx, sx;
+    halfAngle(d.z / h, d.x / h, cy, sy);
+    halfAngle(h / n, -d.y / n, cx, sx);
+    out = Quat(cy * cx, cy * sx, sy * cx, -sy * sx);
+    return true;
+}
+} // namespace
+
 Quat lookRotation(const Vec3& forward, const Vec3& up) {
+    Quat fast;
+    if (up == kUp && lookRotationUpright(forward, fast)) return fast;
     Vec3 f = normalized(forward);
     if (sqrMagnitude(f) < kEpsilon) return identity();
     Vec3 r = glm::cross(up, f);

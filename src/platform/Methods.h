@@ -126,6 +126,8 @@ public:
         return out;
     }
     void add(std::string name, Entry e) { entries_[std::move(name)] = std::move(e); }
+    // The table of the class's base: the chain runs from a class up to Component.
+    const MethodTable* parent() const { return parent_; }
 
 private:
     const MethodTable* parent_;
@@ -168,6 +170,7 @@ private:
 #define SKY_COMPONENT(Class, BaseClass)                                                          \
 public:                                                                                          \
     using Super = BaseClass;                                                                     \
+    using SkySelf = Class;                                                                       \
     std::unique_ptr<::sky::Component> clone() const override { return std::make_unique<Class>(*this); } \
     std::string_view typeName() const override { return #Class; }                                \
     static const ::sky::MethodTable& staticMethods();                                            \
@@ -179,6 +182,7 @@ private:
 #define SKY_ABSTRACT_COMPONENT(Class, BaseClass)                                                 \
 public:                                                                                          \
     using Super = BaseClass;                                                                     \
+    using SkySelf = Class;                                                                       \
     static const ::sky::MethodTable& staticMethods();                                            \
     const ::sky::MethodTable& methods() const override { return staticMethods(); }               \
                                                                                                  \

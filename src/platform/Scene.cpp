@@ -43,6 +43,7 @@ Entity& Scene::newEntity(std::string name, Transform* parent, bool isTemplate) {
     isTemplate = isTemplate || (parent && parent->entity().isTemplate());
     auto owned = std::make_unique<Entity>(*this, std::move(name), isTemplate);
     Entity& e = *owned;
+    e.creationIndex_ = nextCreationIndex_++;
     (isTemplate ? templates_ : entities_).push_back(std::move(owned));
     if (parent) {
         *e.transform().parent_ = parent;
@@ -157,7 +158,7 @@ void Scene::activate(Entity& e) {
     std::vector<Component*> comps;
     for (auto& c : e.components()) comps.push_back(c.get());
     for (Component* c : comps) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) behaviourActivated(*b);
+        if (auto* b = c->asBehaviour()) behaviourActivated(*b);
         else c->activeChanged(true);
     }
     std::vector<Transform*> children = e.transform().children();
@@ -342,7 +343,7 @@ void Scene::destroyNow(Entity& root) {
     }
     for (Entity* e : subtree)
         for (auto& c : e->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopAll(*b);
+            if (auto* b = c->asBehaviour()) routines_.stopAll(*b);
     // Switching off first gives every enabled behaviour its disable callback.
     if (root.activeInHierarchy()) {
         root.activeSelf_ = false;
@@ -351,7 +352,7 @@ void Scene::destroyNow(Entity& root) {
     for (Entity* e : subtree) {
         e->destroyed_ = true;
         for (auto& c : e->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && *b->awoken_ && !c->destroyed_) b->onDestroy();
+            if (auto* b = c->asBehaviour(); b && *b->awoken_ && !c->destroyed_) b->onDestroy();
         }
     }
     for (Entity* e : subtree) {

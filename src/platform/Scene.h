@@ -48,7 +48,7 @@ public:
         for (auto& e : entities_)
             if (e->activeInHierarchy())
                 for (auto& c : e->components())
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) {
+                    if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) {
                         if constexpr (std::is_base_of_v<Behaviour, T>) {
                             if (!t->enabled()) continue;
                         }
@@ -62,7 +62,7 @@ public:
         for (auto& e : entities_)
             if (e->activeInHierarchy())
                 for (auto& c : e->components())
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) {
+                    if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) {
                         if constexpr (std::is_base_of_v<Behaviour, T>) {
                             if (!t->enabled()) continue;
                         }
@@ -150,6 +150,7 @@ private:
     bool building_ = true;
     bool unloading_ = false;
     std::vector<std::unique_ptr<Entity>> entities_;
+    uint64_t nextCreationIndex_ = 0;
     std::vector<std::unique_ptr<Entity>> templates_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<Behaviour*> starters_;

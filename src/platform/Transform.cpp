@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Entity.h"
 
@@ -33,7 +34,10 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const Quat& q) {
-    Quat n = glm::normalize(q);
+    // Most rotations handed in are unit already (to a few roundings); normalising them again is
+    // a root and a division on every turn of every character.
+    const float lengthSq = glm::dot(q, q);
+    const Quat n = std::abs(lengthSq - 1.0f) < 4e-7f ? q : glm::normalize(q);
     localRotation_ = *parent_ ? glm::normalize(glm::inverse((*parent_)->rotation()) * n) : n;
 }
 

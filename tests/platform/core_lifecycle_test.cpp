@@ -33,6 +33,17 @@ public:
 };
 SKY_METHODS(UpdateOnly) {}
 
+// A class without the component macros of its own, and an interface beside the component
+// chain: lookups for them cannot use the method tables and must still find them.
+class PlainRecorder : public Recorder {};
+struct Hittable {
+    virtual ~Hittable() = default;
+};
+class HittableBox : public Behaviour, public Hittable {
+    SKY_COMPONENT(HittableBox, Behaviour)
+};
+SKY_METHODS(HittableBox) {}
+
 Recorder& addRecorder(Entity& e, std::string label) {
     auto& r = e.addComponent<Recorder>();
     r.label = std::move(label);
@@ -193,6 +204,32 @@ TEST(Find, ByTagNameTypeOnlyActiveInCreationOrder) {
     EXPECT_EQ(s.find("Other/Button"), nullptr);
     ASSERT_NE(s.findObjectOfType<UpdateOnly>(), nullptr);
     EXPECT_EQ(s.findObjectOfType<UpdateOnly>()->entity().name, "Button");
+}
+
+TEST(Find, ComponentsAreFoundByTheirClassAndEveryBase) {
+    Entity* e = nullptr;
+    Entity* other = nullptr;
+    loadScene([&](Scene& s) {
+        other = &s.createEntity("Other");
+        other->addComponent<UpdateOnly>();
+        e = &s.createEntity("Thing");
+        e->addComponent<UpdateOnly>();
+        e->addComponent<PlainRecorder>();
+        e->addComponent<HittableBox>();
+    });
+    auto* plain = e->getComponent<PlainRecorder>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(e->getComponent<Recorder>(), plain);
+    EXPECT_EQ(e->getComponent<Behaviour>(), e->getComponent<UpdateOnly>()) << "the first behaviour";
+    EXPECT_EQ(e->getComponents<Behaviour>().size(), 3u);
+    EXPECT_EQ(e->getComponents<Component>().size(), 4u) << "the transform too";
+    auto* box = e->getComponent<HittableBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(e->getComponent<Hittable>(), static_cast<Hittable*>(box));
+    EXPECT_EQ(e->getComponent<Transform>(), &e->transform());
+    EXPECT_EQ(other->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(other->getComponent<HittableBox>(), nullptr);
+    EXPECT_EQ(other->getComponent<Hittable>(), nullptr);
 }
 
 TEST(Find, ComponentLookupInParentsAndChildrenRespectsInactive) {

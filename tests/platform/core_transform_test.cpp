@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/Engine.h"
 #include "support/TestScene.h"
 
@@ -41,6 +44,32 @@ TEST(Math, LerpClampsAndAngleIsUnsigned) {
     EXPECT_NEAR(math::angle(Vec3(1, 0, 0), Vec3(-1, 0, 0)), 180.0f, 1e-3f);
     EXPECT_NEAR(math::angle(Vec3(0, 0, 1), Vec3(-1, 0, 0)), 90.0f, 1e-3f);
     EXPECT_NEAR(math::signedAngle(Vec3(0, 0, 1), Vec3(1, 0, 0), math::kUp), 90.0f, 1e-3f);
+}
+
+// The world-up look rotation has its own quick path: it must point forward along the direction,
+// keep the right axis level (no roll), stay unit, and fall back where the direction is straight
+// up or down, tiny, or not a number.
+TEST(Math, LookRotationPointsAlongTheDirectionWithoutRoll) {
+    const Vec3 cases[] = {{0, 0, 1},      {0, 0, -1},        {1, 0, 0},       {-1, 0, 0},      {0.3f, -0.2f, -5},
+                          {-1e-3f, 0, -1}, {1e-3f, 0.5f, -1}, {2, 3, -0.01f},  {-4, -1, 2},     {1e-4f, 1, 0},
+                          {0, -1, 1e-5f},  {0, 1, 0},         {0, 0, 0},       {1e-6f, 0, 0}};
+    for (const Vec3& d : cases) {
+        SCOPED_TRACE(testing::Message() << d.x << "," << d.y << "," << d.z);
+        const Quat q = math::lookRotation(d);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+        if (glm::length(d) < 1e-5f) {
+            EXPECT_LT(math::angle(q, math::identity()), 1e-3f);
+            continue;
+        }
+        expectNear(q * math::kForward, math::normalized(d), 2e-5f);
+        const Vec3 right = q * math::kRight;
+        if (d.x * d.x + d.z * d.z > 1e-6f * glm::dot(d, d)) {
+            EXPECT_NEAR(right.y, 0.0f, 2e-5f);
+            EXPECT_GT((q * math::kUp).y, -1e-6f);
+        }
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(math::lookRotation(Vec3(nan, 0, 1)), math::identity());
 }
 
 TEST(TransformTest, HierarchyWorldAndLocal) {

@@ -253,6 +253,33 @@ TEST_F(UiPointerTest, LaterSiblingsAndHigherSortOrdersAreOnTop) {
     EXPECT_EQ(UiSystem::raycast(s, {5, 5}), nullptr);
 }
 
+// The canvases are kept in a list of their own: the draw order must still follow the scene's
+// entities (not the order canvases were added), and canvases that go, or whose entity is
+// switched off, must drop out.
+TEST_F(UiPointerTest, CanvasesOfEqualOrderDrawInTheScenesOrderWhateverOrderTheyCameIn) {
+    Entity* older = nullptr;
+    Entity* newer = nullptr;
+    skytest::loadScene([&](Scene& s) {
+        older = &s.createEntity("Older");
+        newer = &UiBuilder::canvas(s, "Newer", 0);
+        UiBuilder::image(*newer, "NewerImage", {0, 0}, {100, 100});
+        // The older entity becomes a canvas only now, after the newer one.
+        older->addComponent<UiCanvas>();
+        older->addComponent<UiRect>();
+        UiBuilder::image(*older, "OlderImage", {0, 0}, {100, 100});
+    });
+    Scene& s = *engine().scene();
+    const Vec2 mid = UiSystem::screenSize() * 0.5f;
+    EXPECT_EQ(UiSystem::raycast(s, mid)->entity().name, "NewerImage");
+    newer->setActive(false);
+    EXPECT_EQ(UiSystem::raycast(s, mid)->entity().name, "OlderImage");
+    newer->setActive(true);
+    s.destroy(*newer);
+    skytest::runFrames(1);
+    EXPECT_EQ(UiSystem::raycast(s, mid)->entity().name, "OlderImage");
+    ASSERT_EQ(UiSystem::drawList(s).size(), 1u);
+}
+
 // Anchors, pivots and the canvas scale, checked against hand-worked rectangles.
 TEST_F(UiPointerTest, RectanglesResolveFromAnchorsPivotAndCanvasScale) {
     struct Case {

@@ -39,9 +39,9 @@ struct ColliderRecord {
     // Its own Bullet object: static colliders and every trigger. A body's solid colliders are
     // children of the body's compound shape instead.
     std::unique_ptr<btCollisionObject> object;
-    // Static colliders only: the same object's entry in the query-only tree of things that never
-    // move with a body.
-    btBroadphaseProxy* queryProxy = nullptr;
+    // Static colliders only: the collider's entry in the world's query tree of things that never
+    // move with a body (StaticQueryTree), or -1.
+    int queryLeaf = -1;
     int childIndex = -1;
     int layer = 0;
     bool trigger = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/UiCanvas.h"
 
+#include "platform/ui/UiCanvases.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +34,7 @@ float UiCanvas::scaleFactor() const {
 }
 
 void UiCanvas::attachedToEntity() {
+    scene().system<UiCanvases>().add(*this);
     scene().system<UiInput>();
     scene().system<UiMotion>();
     UiTheme::registerSprites();

@@ -223,24 +223,25 @@ Entity* UiInput::hovered(int id) const {
     return it == pointers_.end() ? nullptr : it->second.hovered.get();
 }
 
-UiSelectable* UiInput::focused() const {
+UiSelectable* UiInput::focused() const { return selected() ? focusedIn(topLayer()) : nullptr; }
+
+UiSelectable* UiInput::focusedIn(const UiLayer* top) const {
     Entity* e = selected();
-    UiLayer* top = e ? topLayer() : nullptr;
-    if (!top) return nullptr;
+    if (!e || !top) return nullptr;
     auto* s = e->getComponent<UiSelectable>();
     return s && s->usable() && UiSystem::layerOf(*e) == top ? s : nullptr;
 }
 
 void UiInput::refreshFocus() {
     UiLayer* top = topLayer();
-    if (!top || focused()) return;
+    if (!top || focusedIn(top)) return;
     if (UiSelectable* first = UiNavigation::firstFocus(*top)) setSelected(&first->entity());
 }
 
 bool UiInput::moveFocus(ScreenDirection direction) {
     UiLayer* top = topLayer();
     if (!top) return false;
-    UiSelectable* from = focused();
+    UiSelectable* from = focusedIn(top);
     if (auto* slider = dynamic_cast<UiSlider*>(from); slider && slider->step(direction)) return true;
     UiSelectable* to = from ? UiNavigation::neighbour(*top, *from, direction) : UiNavigation::firstFocus(*top);
     if (!to) return false;
@@ -250,7 +251,7 @@ bool UiInput::moveFocus(ScreenDirection direction) {
 
 bool UiInput::focusNext(bool backwards) {
     UiLayer* top = topLayer();
-    UiSelectable* to = top ? UiNavigation::next(*top, focused(), backwards) : nullptr;
+    UiSelectable* to = top ? UiNavigation::next(*top, focusedIn(top), backwards) : nullptr;
     if (!to) return false;
     setSelected(&to->entity());
     return true;

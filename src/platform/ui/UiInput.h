@@ -98,6 +98,8 @@ private:
     Scene* scene() const;
     Entity* hitAt(Vec2 pixel) const;
     UiLayer* topLayer() const;
+    // The focused selectable given the top layer, which takes a walk of the UI to find.
+    UiSelectable* focusedIn(const UiLayer* top) const;
     // Gives the top layer its first focus when nothing in it is focused.
     void refreshFocus();
     void handleKey(const std::string& key);

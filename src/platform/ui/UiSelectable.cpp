@@ -35,7 +35,8 @@ SelectableState UiSelectable::state() const {
 bool UiSelectable::hasFocus() const {
     if (!attached()) return false;
     const UiInput* input = scene().findSystem<UiInput>();
-    return input && input->focused() == this;
+    // The selection test first: whether the selection counts takes a walk of the layers.
+    return input && input->selected() == &entity() && input->focused() == this;
 }
 
 StateBlend UiSelectable::targetBlend() const {

@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/render/ScreenMetrics.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiCanvases.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
@@ -27,10 +28,17 @@ bool underAnotherCanvas(const Entity& e) {
 template <class Visit>
 void walkInDrawOrder(const Scene& scene, Visit visit) {
     std::vector<const UiCanvas*> roots;
-    for (auto& e : scene.entities())
-        if (e->activeInHierarchy())
-            if (auto* c = e->getComponent<UiCanvas>(); c && !underAnotherCanvas(*e)) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
+    auto* canvases = scene.findSystem<UiCanvases>();
+    for (const UiCanvas* c : canvases ? canvases->alive() : std::vector<UiCanvas*>{}) {
+        const Entity& e = c->entity();
+        // The entity's first canvas stands for it, as its lookup would find.
+        if (e.activeInHierarchy() && e.getComponent<UiCanvas>() == c && !underAnotherCanvas(e)) roots.push_back(c);
+    }
+    // Equal orders keep the scene's order of the entities.
+    std::sort(roots.begin(), roots.end(), [](auto* a, auto* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->entity().creationIndex() < b->entity().creationIndex();
+    });
     auto walk = [&](auto& self, const Entity& e) -> void {
         if (!e.activeInHierarchy()) return;
         visit(e);
@@ -59,8 +67,11 @@ std::vector<UiLayer*> UiSystem::layers(const Scene& scene) {
 }
 
 UiLayer* UiSystem::topLayer(const Scene& scene) {
-    auto all = layers(scene);
-    return all.empty() ? nullptr : all.back();
+    UiLayer* top = nullptr;
+    walkInDrawOrder(scene, [&](const Entity& e) {
+        if (auto* l = e.getComponent<UiLayer>()) top = l;
+    });
+    return top;
 }
 
 UiLayer* UiSystem::layerOf(const Entity& e) {
