@@ -16,7 +16,8 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // Below this squared half axis (a micrometre) the capsule is a sphere.
 constexpr float kMinAxisSq = 1e-12f;
 // A box axis this close to the segment's (sine squared) makes no facet or edge piece of its own:
-// the end spheres and vertex cylinders cover it, to well under a micrometre per metre.
+// the end spheres and vertex cylinders cover it, to a tenth of a millimetre per metre of the
+// shorter of the two (and exactly when they are parallel).
 constexpr float kParallelSq = 1e-8f;
 // Parameter ranges are widened this much so the pieces leave no crack between them.
 constexpr float kRangeTol = 1e-5f;
@@ -79,7 +80,7 @@ EdgeFrame edgeFrame(int k, const Vec3& a) {
 // K is a zonotope whose facets come from pairs of its generators (the box's three axes and a): the
 // box's own three slabs, grown by |a|, and one slab for each box axis crossed with a. A crossed
 // slab within a ten-millionth of a radian of a box face's plane (an upright capsule beside a box
-// turned about the vertical) is left to that face: K grows by under a micrometre.
+// turned about the vertical) is left to that face: K grows by a ten-millionth of the box at most.
 struct Slab {
     Vec3 n{0};
     float half = 0;
