@@ -16,6 +16,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/ShapeSweep.h"
 #include "platform/physics/StaticQueryTree.h"
 
 namespace sky {
@@ -1287,10 +1288,40 @@ bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask,
 }
 
 namespace {
+// A sphere or capsule against a box has a closed-form answer: where Bullet's iterative sweep
+// converges, for a small part of its cost. False for other pairs.
+bool sweepAgainstBox(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) {
+    const btCollisionShape& target = *object.getCollisionShape();
+    if (target.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    Vec3 halfAxis(0);
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        halfAxis = toVec(from.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight());
+    } else if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    const auto& box = static_cast<const btBoxShape&>(target);
+    const btTransform& frame = object.getWorldTransform();
+    const btMatrix3x3& b = frame.getBasis();
+    const glm::mat3 basis(toVec(b.getColumn(0)), toVec(b.getColumn(1)), toVec(b.getColumn(2)));
+    // A sphere's and a capsule's margin is their radius; a box's margin rounds its edges.
+    const auto hit = detail::sweepCapsuleBox(toVec(from.getOrigin()), halfAxis, shape.getMargin(),
+                                             toVec(to.getOrigin() - from.getOrigin()), toVec(frame.getOrigin()), basis,
+                                             toVec(box.getHalfExtentsWithMargin()), box.getMargin());
+    // Bullet reports only what is nearer than the best so far.
+    if (hit && hit->fraction < result.m_closestHitFraction) {
+        btCollisionWorld::LocalConvexResult r(&object, nullptr, toBt(hit->normal), toBt(hit->point), hit->fraction);
+        result.addSingleResult(r, true);
+    }
+    return true;
+}
+
 // The exact sweep of the shape against one object, reported to `result` when nearer than what it
 // holds.
 void sweepObject(const btConvexShape& shape, const btTransform& from, const btTransform& to, btCollisionObject& object,
                  btCollisionWorld::ConvexResultCallback& result) {
+    if (sweepAgainstBox(shape, from, to, object, result)) return;
     btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
                                         result, 0);
 }
@@ -1359,10 +1390,7 @@ void sweepAll(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransfo
         sweepStatic(m, shape, start, end, q, PhysicsWorld::Impl::treeFilter(q.mask, q.triggers));
         return;
     }
-    m.forSharedTrees([&](btBroadphaseInterface& tree) {
-        if (&tree == &m.broadphase) m.world.convexSweepTest(&shape, start, end, q, 0);
-        else sweepTree(tree, shape, start, end, q);
-    });
+    m.forSharedTrees([&](btBroadphaseInterface& tree) { sweepTree(tree, shape, start, end, q); });
 }
 
 std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& start,
