@@ -137,10 +137,10 @@ void BM_CapsuleBoxSweep(benchmark::State& state) {
     Random random(11);
     std::vector<Sweep> sweeps;
     for (int i = 0; i < 256; ++i) {
-        const Vec3 centre = boxCentre + normal * (half.x + 0.4f + random.range(0.0f, 0.05f)) +
-                            along * random.range(-half.z, half.z) + Vec3(0, random.range(-14.0f, 10.0f), 0);
-        const Vec3 dir = glm::normalize(along * random.range(-1.0f, 1.0f) - normal * random.range(-0.3f, 0.6f));
-        sweeps.push_back({centre, dir * random.range(0.02f, 0.12f)});
+        const float gap = random.range(0.0f, 0.05f), side = random.range(-half.z, half.z), up = random.range(-14.0f, 10.0f);
+        const float slide = random.range(-1.0f, 1.0f), approach = random.range(-0.3f, 0.6f), length = random.range(0.02f, 0.12f);
+        const Vec3 centre = boxCentre + normal * (half.x + 0.4f + gap) + along * side + Vec3(0, up, 0);
+        sweeps.push_back({centre, glm::normalize(along * slide - normal * approach) * length});
     }
     const Vec3 halfAxis{0, 0.5f, 0};
     const float radius = 0.4f, margin = 0.04f;

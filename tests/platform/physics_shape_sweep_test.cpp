@@ -271,6 +271,9 @@ std::vector<Named> namedCases() {
                                            Vec3(0.6f, 0, -0.6f), 0.3f, Vec3(-0.7f, 0, 0.7f) * 6.0f},
          kUnit, Outcome::Miss},
         {"touching a face at the start", {{-1.5f, 0, 0}, {}, 0.5f, {1, 0, 0}, true}, kUnit, Outcome::Skipped},
+        // Bullet calls this an overlap at the start (fraction 0); the closed form a touch.
+        {"half a millimetre off a face, moving in", {{-1.5005f, 0, 0}, kUpright, 0.5f, {1, 0, 0}}, kUnit, Outcome::Skipped,
+         0.0005f},
         {"overlapping at the start, moving in", {{-1.2f, 0, 0}, kUpright, 0.5f, {1, 0, 0}}, kUnit, Outcome::Miss},
         {"overlapping at the start, moving out", {{-1.2f, 0.3f, 0}, kUpright, 0.5f, {-1, 0, 0}}, kUnit, Outcome::Miss},
         {"core through the box at the start", {{0, 0, 0}, {3, 0, 0}, 0.1f, {0, 0, 2}}, kUnit, Outcome::Miss},
@@ -303,7 +306,7 @@ TEST(PhysicsShapeSweep, NamedCasesAgreeWithBullet) {
             const float margin = engineBox ? engineMargin(c.box.half) : 0.0f;
             SCOPED_TRACE(testing::Message() << c.name << (engineBox ? ", engine's margin" : ", no margin"));
             EXPECT_EQ(compare(c.cast, c.box, margin), c.expected);
-            if (c.expected != Outcome::Hit) EXPECT_FALSE(exactSweep(c.cast, c.box, margin)) << "no touch";
+            if (c.expected != Outcome::Hit && c.distance < 0) EXPECT_FALSE(exactSweep(c.cast, c.box, margin)) << "no touch";
             if (c.distance >= 0 && !engineBox) {
                 const auto hit = exactSweep(c.cast, c.box, 0);
                 ASSERT_TRUE(hit);
