@@ -69,6 +69,10 @@ struct BodyRecord {
     // Bullet's world, in the world's tree of such bodies, and this is its entry there.
     btBroadphaseProxy* triggerOnlyProxy = nullptr;
     btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};   // the bounds that entry holds, loose round the body
+    // The compound's bounds in the body's frame (centre, half size), read once per change of its
+    // children rather than through Bullet's virtual bounds call every step.
+    btVector3 localCentre{0, 0, 0}, localHalf{0, 0, 0};
+    bool localBoundsKnown = false;
     uint64_t refreshedAt = 0;                      // the world's sync that last refreshed that entry
     int placedLayer = 0;                     // as counted when it went in
     bool placedDynamic = false;

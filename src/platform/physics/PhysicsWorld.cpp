@@ -388,6 +388,7 @@ struct PhysicsWorld::Impl {
             } else {
                 eraseValue(b->children, &r);
                 b->compound->removeChildShape(r.shape.get());
+                b->localBoundsKnown = false;
                 for (ColliderRecord* child : b->children)
                     for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
                         if (b->compound->getChildShape(i) == child->shape.get()) child->childIndex = i;
@@ -530,8 +531,18 @@ struct PhysicsWorld::Impl {
     // exactly afterwards, so looser bounds change no answer. False while the body is inside them.
     static bool loosenBounds(BodyRecord& r) {
         constexpr float kSlack = 0.5f;
-        btVector3 lo, hi;
-        r.rb->getCollisionShape()->getAabb(r.rb->getWorldTransform(), lo, hi);
+        if (!r.localBoundsKnown) {
+            btVector3 lo, hi;
+            r.compound->getAabb(btTransform::getIdentity(), lo, hi);
+            r.localCentre = (lo + hi) * 0.5f;
+            r.localHalf = (hi - lo) * 0.5f;
+            r.localBoundsKnown = true;
+        }
+        const btTransform& pose = r.rb->getWorldTransform();
+        const btMatrix3x3 a = pose.getBasis().absolute();
+        const btVector3 centre = pose(r.localCentre);
+        const btVector3 extent = r.localHalf.dot3(a[0], a[1], a[2]);
+        const btVector3 lo = centre - extent, hi = centre + extent;
         const bool inside = r.triggerOnlyProxy && r.fatMin.x() <= lo.x() && r.fatMin.y() <= lo.y() &&
                             r.fatMin.z() <= lo.z() && hi.x() <= r.fatMax.x() && hi.y() <= r.fatMax.y() &&
                             hi.z() <= r.fatMax.z();
@@ -585,6 +596,7 @@ struct PhysicsWorld::Impl {
         }
         r.rb->setCollisionShape(compound.get());
         r.compound = std::move(compound);
+        r.localBoundsKnown = false;
         if (!r.rb->isStaticOrKinematicObject()) {
             r.rb->setMassProps(r.body->mass_, inertiaOf(r, r.body->mass_));
             r.rb->updateInertiaTensor();
@@ -672,6 +684,7 @@ struct PhysicsWorld::Impl {
             if (lp == r.lastPose) return;
             r.lastPose = lp;
             r.body->compound->updateChildTransform(r.childIndex, local, true);
+            r.body->localBoundsKnown = false;
         }
     }
 
@@ -1326,6 +1339,26 @@ void sweepObject(const btConvexShape& shape, const btTransform& from, const btTr
                                         result, 0);
 }
 
+// The swept shape's bounds about its centre, as Bullet's getAabb gives them, without its virtual
+// call for the two shapes sweeps use.
+void shapeBounds(const btConvexShape& shape, const btMatrix3x3& basis, btVector3& lo, btVector3& hi) {
+    const int type = shape.getShapeType();
+    if (type != CAPSULE_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) {
+        shape.getAabb(btTransform(basis), lo, hi);
+        return;
+    }
+    const btScalar r = shape.getMargin();
+    btVector3 half(r, r, r);
+    if (type == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        half[capsule.getUpAxis()] += capsule.getHalfHeight();
+    }
+    const btMatrix3x3 a = basis.absolute();
+    const btVector3 extent = half.dot3(a[0], a[1], a[2]);
+    lo = -extent;
+    hi = extent;
+}
+
 // Bullet's own sweep walk (as in btCollisionWorld::convexSweepTest), over one broadphase tree.
 void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const btTransform& from, const btTransform& to,
                btCollisionWorld::ConvexResultCallback& result) {
@@ -1354,7 +1387,7 @@ void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const bt
     // Bullet takes the shape's bounds at the start's rotation, grown by the turn between the ends;
     // our sweeps never turn, so the bounds are all there is.
     btVector3 aabbMin, aabbMax;
-    shape.getAabb(btTransform(from.getBasis()), aabbMin, aabbMax);
+    shapeBounds(shape, from.getBasis(), aabbMin, aabbMax);
     tree.rayTest(from.getOrigin(), to.getOrigin(), visitor, aabbMin, aabbMax);
 }
 
@@ -1366,7 +1399,7 @@ void sweepStatic(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTran
     const btVector3 span = to.getOrigin() - from.getOrigin();
     const btVector3 dir = span.normalized();
     btVector3 aabbMin, aabbMax;
-    shape.getAabb(btTransform(from.getBasis()), aabbMin, aabbMax);
+    shapeBounds(shape, from.getBasis(), aabbMin, aabbMax);
     const float length = dir.dot(span);
     m.staticTree.sweep(toVec(from.getOrigin()), toVec(dir), length, toVec(aabbMin), toVec(aabbMax), filter,
                        [&](ColliderRecord& r, float) {
