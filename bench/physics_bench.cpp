@@ -4,6 +4,8 @@
 
 #include "BenchScene.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <functional>
 
 #include "platform/Engine.h"
@@ -12,6 +14,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/ShapeSweep.h"
 
 using namespace sky;
 
@@ -117,5 +120,60 @@ void CapsulesThroughTriggers(benchmark::State& state) {
     (void)counter;
 }
 BENCHMARK(CapsulesThroughTriggers)->Unit(benchmark::kMicrosecond);
+
+// One capsule sweep against one building, as the crowd's walkers slide along walls: an upright
+// capsule (radius 0.4, 1.8 m) moving level for a step, from within 5 cm of the wall's face (the
+// near misses a 1 cm clearance test does not drop, and the hits), against a 10 x 30 x 10 box turned
+// about the vertical. The closed form (bullet=0) against Bullet's convex sweep (bullet=1), as the
+// query walk calls it per candidate.
+void BM_CapsuleBoxSweep(benchmark::State& state) {
+    const Vec3 boxCentre{3, 15, -2}, half{5, 15, 5};
+    const Quat turn = math::angleAxis(27, math::kUp);
+    const glm::mat3 basis = glm::mat3_cast(turn);
+    const Vec3 normal = turn * Vec3(-1, 0, 0), along = turn * Vec3(0, 0, 1);
+    struct Sweep {
+        Vec3 centre, motion;
+    };
+    Random random(11);
+    std::vector<Sweep> sweeps;
+    for (int i = 0; i < 256; ++i) {
+        const float gap = random.range(0.0f, 0.05f), side = random.range(-half.z, half.z), up = random.range(-14.0f, 10.0f);
+        const float slide = random.range(-1.0f, 1.0f), approach = random.range(-0.3f, 0.6f), length = random.range(0.02f, 0.12f);
+        const Vec3 centre = boxCentre + normal * (half.x + 0.4f + gap) + along * side + Vec3(0, up, 0);
+        sweeps.push_back({centre, glm::normalize(along * slide - normal * approach) * length});
+    }
+    const Vec3 halfAxis{0, 0.5f, 0};
+    const float radius = 0.4f, margin = 0.04f;
+
+    btBoxShape box(btVector3(half.x, half.y, half.z));
+    box.setMargin(margin);
+    btCollisionObject object;
+    object.setCollisionShape(&box);
+    object.setWorldTransform(btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w), btVector3(boxCentre.x, boxCentre.y, boxCentre.z)));
+    btCapsuleShape capsule(radius, 2 * halfAxis.y);
+    btCollisionWorld::ClosestConvexResultCallback result(btVector3(0, 0, 0), btVector3(0, 0, 0));
+
+    const bool bullet = state.range(0) != 0;
+    long hits = 0;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Sweep& s = sweeps[next++ & 255];
+        if (bullet) {
+            const btTransform from(btQuaternion::getIdentity(), btVector3(s.centre.x, s.centre.y, s.centre.z));
+            const Vec3 end = s.centre + s.motion;
+            const btTransform to(btQuaternion::getIdentity(), btVector3(end.x, end.y, end.z));
+            result.m_closestHitFraction = 1;
+            result.m_hitCollisionObject = nullptr;
+            btCollisionWorld::objectQuerySingle(&capsule, from, to, &object, &box, object.getWorldTransform(), result, 0);
+            hits += result.m_hitCollisionObject != nullptr && result.m_closestHitFraction > 0;
+        } else {
+            auto hit = detail::sweepCapsuleBox(s.centre, halfAxis, radius, s.motion, boxCentre, basis, half, margin);
+            benchmark::DoNotOptimize(hit);
+            hits += hit.has_value();
+        }
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CapsuleBoxSweep)->ArgName("bullet")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 } // namespace

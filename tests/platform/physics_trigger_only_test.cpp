@@ -96,6 +96,31 @@ TEST_F(PhysicsTriggerOnly, WalkersMeetStaticAndCarriedTriggersAndReportTheirSpee
     EXPECT_TRUE(physics::sphereCast({2, 0, -5}, 0.2f, {0, 0, 1}, 10, LayerMask::of(kWalkers)));
 }
 
+// The walker's bounds in its tree follow its colliders: a limb moved away from the body (an arm
+// swung out, on a child entity) must still meet a trigger at its new place.
+TEST_F(PhysicsTriggerOnly, AColliderMovedOnItsBodyIsMetWhereItNowIs) {
+    Entity *w = nullptr, *arm = nullptr, *zone = nullptr;
+    load([&](Scene& s) {
+        zone = &s.createEntity("Zone");
+        zone->transform().setPosition({0, 0, 4});
+        zone->addComponent<BoxCollider>(Vec3(1)).setTrigger(true);
+        zone->addComponent<Counter>();
+        w = &walker(s, "W", {0, 0, 0});
+        arm = &s.createEntity("Arm", &w->transform());
+        arm->layer = kWalkers;
+        arm->addComponent<BoxCollider>(Vec3(0.2f));
+    });
+    steps(2);
+    auto& seen = zone->getComponent<Counter>()->events;
+    EXPECT_EQ(count(seen, "enter:Arm"), 0);
+    arm->transform().setLocalPosition({0, 0, 4});
+    steps(1);
+    EXPECT_EQ(count(seen, "enter:Arm"), 1) << "the arm reaches the zone, 4 m from the body";
+    arm->transform().setLocalPosition({0, 0, 0});
+    steps(1);
+    EXPECT_EQ(count(seen, "exit:Arm"), 1);
+}
+
 TEST_F(PhysicsTriggerOnly, ADynamicBodyTheWalkersCanMeetBringsThemBackIntoThePairSearch) {
     Entity* w = nullptr;
     Scene* scene = nullptr;

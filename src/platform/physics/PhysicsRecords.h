@@ -39,9 +39,9 @@ struct ColliderRecord {
     // Its own Bullet object: static colliders and every trigger. A body's solid colliders are
     // children of the body's compound shape instead.
     std::unique_ptr<btCollisionObject> object;
-    // Static colliders only: the same object's entry in the query-only tree of things that never
-    // move with a body.
-    btBroadphaseProxy* queryProxy = nullptr;
+    // Static colliders only: the collider's entry in the world's query tree of things that never
+    // move with a body (StaticQueryTree), or -1.
+    int queryLeaf = -1;
     int childIndex = -1;
     int layer = 0;
     bool trigger = false;
@@ -69,6 +69,10 @@ struct BodyRecord {
     // Bullet's world, in the world's tree of such bodies, and this is its entry there.
     btBroadphaseProxy* triggerOnlyProxy = nullptr;
     btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};   // the bounds that entry holds, loose round the body
+    // The compound's bounds in the body's frame (centre, half size), read once per change of its
+    // children rather than through Bullet's virtual bounds call every step.
+    btVector3 localCentre{0, 0, 0}, localHalf{0, 0, 0};
+    bool localBoundsKnown = false;
     uint64_t refreshedAt = 0;                      // the world's sync that last refreshed that entry
     int placedLayer = 0;                     // as counted when it went in
     bool placedDynamic = false;

@@ -16,6 +16,8 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/ShapeSweep.h"
+#include "platform/physics/StaticQueryTree.h"
 
 namespace sky {
 
@@ -226,11 +228,8 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
     // Queries whose layers hold nothing that moves walk this tree of static colliders alone: in
-    // the shared tree they would visit, and refuse, every moving body along their way. It keeps no
-    // pairs; its proxies point at the same Bullet objects as the world's.
-    btNullPairCache queryPairs;
-    btDbvtBroadphase staticQueries{&queryPairs};
-    size_t staticTreeChanges = 0;
+    // the shared tree they would visit, and refuse, every moving body along their way.
+    StaticQueryTree staticTree;
     // Colliders moving with a body, per layer, solid and trigger apart.
     std::array<int, Layers::kCount> movingSolids{}, movingTriggers{};
     uint32_t movingSolidBits = 0, movingTriggerBits = 0;
@@ -257,7 +256,6 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // One tree-against-tree pair search per step instead of one per moved object.
         broadphase.m_deferedcollide = true;
-        staticQueries.m_deferedcollide = true;
         triggerOnlyBodies.m_deferedcollide = true;
         dispatcher.matrix = &filter.matrix;
         refreshMatrix();
@@ -313,15 +311,14 @@ struct PhysicsWorld::Impl {
         r.lastPose = colliderPose(*r.collider);
         o.setWorldTransform(toBt(r.lastPose));
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        if (!r.body) addQueryProxy(r);
+        if (!r.body) addToQueryTree(r);
     }
 
     void removeOwnObject(ColliderRecord& r) {
         if (!r.object) return;
-        if (r.queryProxy) {
-            staticQueries.destroyProxy(r.queryProxy, nullptr);
-            r.queryProxy = nullptr;
-            ++staticTreeChanges;
+        if (r.queryLeaf >= 0) {
+            staticTree.remove(r.queryLeaf);
+            r.queryLeaf = -1;
         }
         world.removeCollisionObject(r.object.get());
         r.object.reset();
@@ -330,15 +327,13 @@ struct PhysicsWorld::Impl {
     // --- the static query tree ---------------------------------------------------------------
 
     // The world's proxy already holds the object's bounds, margins and thresholds included.
-    void addQueryProxy(ColliderRecord& r) {
+    void addToQueryTree(ColliderRecord& r) {
         const btBroadphaseProxy& p = *r.object->getBroadphaseHandle();
-        r.queryProxy = staticQueries.createProxy(p.m_aabbMin, p.m_aabbMax, r.shape->getShapeType(), r.object.get(), 0,
-                                                 0, nullptr);
-        ++staticTreeChanges;
+        r.queryLeaf = staticTree.insert(r, toVec(p.m_aabbMin), toVec(p.m_aabbMax), r.layer, r.trigger);
     }
-    void moveQueryProxy(ColliderRecord& r) {
+    void moveInQueryTree(ColliderRecord& r) {
         const btBroadphaseProxy& p = *r.object->getBroadphaseHandle();
-        staticQueries.setAabb(r.queryProxy, p.m_aabbMin, p.m_aabbMax, nullptr);
+        staticTree.move(r.queryLeaf, toVec(p.m_aabbMin), toVec(p.m_aabbMax));
     }
 
     void countMoving(const ColliderRecord& r, int delta) {
@@ -358,21 +353,14 @@ struct PhysicsWorld::Impl {
         const uint32_t moving = movingSolidBits | (triggers == QueryTriggers::Collide ? movingTriggerBits : 0u);
         return (mask.bits() & moving) == 0;
     }
-    // Calls f(tree) for each broadphase tree that may hold what the query can hit.
+    static StaticQueryTree::Filter treeFilter(LayerMask mask, QueryTriggers triggers) {
+        return {mask.bits(), triggers == QueryTriggers::Collide};
+    }
+    // Calls f(tree) for each Bullet tree that may hold what a query that is not static-only can hit.
     template <class F>
-    void forQueryTrees(LayerMask mask, QueryTriggers triggers, F&& f) {
-        if (!staticOnly(mask, triggers)) {
-            f(static_cast<btBroadphaseInterface&>(broadphase));
-            if (triggerOnlyCount > 0) f(static_cast<btBroadphaseInterface&>(triggerOnlyBodies));
-            return;
-        }
-        // Trees grown by single inserts get lopsided: rebuild once enough has changed.
-        btDbvt& tree = staticQueries.m_sets[0];
-        if (staticTreeChanges > 16 && staticTreeChanges * 4 > static_cast<size_t>(tree.m_leaves)) {
-            tree.optimizeTopDown();
-            staticTreeChanges = 0;
-        }
-        f(static_cast<btBroadphaseInterface&>(staticQueries));
+    void forSharedTrees(F&& f) {
+        f(static_cast<btBroadphaseInterface&>(broadphase));
+        if (triggerOnlyCount > 0) f(static_cast<btBroadphaseInterface&>(triggerOnlyBodies));
     }
 
     void detach(ColliderRecord& r) {
@@ -400,6 +388,7 @@ struct PhysicsWorld::Impl {
             } else {
                 eraseValue(b->children, &r);
                 b->compound->removeChildShape(r.shape.get());
+                b->localBoundsKnown = false;
                 for (ColliderRecord* child : b->children)
                     for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
                         if (b->compound->getChildShape(i) == child->shape.get()) child->childIndex = i;
@@ -542,8 +531,18 @@ struct PhysicsWorld::Impl {
     // exactly afterwards, so looser bounds change no answer. False while the body is inside them.
     static bool loosenBounds(BodyRecord& r) {
         constexpr float kSlack = 0.5f;
-        btVector3 lo, hi;
-        r.rb->getCollisionShape()->getAabb(r.rb->getWorldTransform(), lo, hi);
+        if (!r.localBoundsKnown) {
+            btVector3 lo, hi;
+            r.compound->getAabb(btTransform::getIdentity(), lo, hi);
+            r.localCentre = (lo + hi) * 0.5f;
+            r.localHalf = (hi - lo) * 0.5f;
+            r.localBoundsKnown = true;
+        }
+        const btTransform& pose = r.rb->getWorldTransform();
+        const btMatrix3x3 a = pose.getBasis().absolute();
+        const btVector3 centre = pose(r.localCentre);
+        const btVector3 extent = r.localHalf.dot3(a[0], a[1], a[2]);
+        const btVector3 lo = centre - extent, hi = centre + extent;
         const bool inside = r.triggerOnlyProxy && r.fatMin.x() <= lo.x() && r.fatMin.y() <= lo.y() &&
                             r.fatMin.z() <= lo.z() && hi.x() <= r.fatMax.x() && hi.y() <= r.fatMax.y() &&
                             hi.z() <= r.fatMax.z();
@@ -597,6 +596,7 @@ struct PhysicsWorld::Impl {
         }
         r.rb->setCollisionShape(compound.get());
         r.compound = std::move(compound);
+        r.localBoundsKnown = false;
         if (!r.rb->isStaticOrKinematicObject()) {
             r.rb->setMassProps(r.body->mass_, inertiaOf(r, r.body->mass_));
             r.rb->updateInertiaTensor();
@@ -675,7 +675,7 @@ struct PhysicsWorld::Impl {
             // Carried triggers are kinematic objects that Bullet refreshes itself.
             if (!r.body) {
                 world.updateSingleAabb(r.object.get());
-                moveQueryProxy(r);
+                moveInQueryTree(r);
             }
         } else if (r.body && !r.ownPose) {
             // A collider on a child entity of its body, which may be animated.
@@ -684,6 +684,7 @@ struct PhysicsWorld::Impl {
             if (lp == r.lastPose) return;
             r.lastPose = lp;
             r.body->compound->updateChildTransform(r.childIndex, local, true);
+            r.body->localBoundsKnown = false;
         }
     }
 
@@ -783,14 +784,19 @@ struct RaySpan {
     float slack = 0;
 };
 
+// Out of line, so that the checks of every query stay small enough to inline.
+[[gnu::cold, gnu::noinline]] void warnQuery(const char* what, const char* problem) {
+    log::warn(std::string(what) + ": " + problem);
+}
+
 std::optional<RaySpan> raySpan(const Vec3& origin, const Vec3& direction, float maxDistance, const char* what) {
     const float len = glm::length(direction);
     if (!std::isfinite(origin.x + origin.y + origin.z) || !std::isfinite(len)) {
-        log::warn(std::string(what) + ": origin and direction must be finite");
+        warnQuery(what, "origin and direction must be finite");
         return std::nullopt;
     }
     if (len < 1e-8f) {
-        log::warn(std::string(what) + ": direction is zero");
+        warnQuery(what, "direction is zero");
         return std::nullopt;
     }
     if (std::isnan(maxDistance) || maxDistance < 0) return std::nullopt;
@@ -923,19 +929,39 @@ struct RayVisitor final : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         if (!proxyMayPass(proxy, mask, triggers)) return true;
         forEachShape(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                     [&](ColliderRecord& r, const btTransform& frame) {
-                         float t = 0;
-                         Vec3 n{0};
-                         if (!accepts(r, mask, triggers) || !rayShape(r.desc, frame, origin, dir, t, n) || t > limit)
-                             return;
-                         const Found f{&r, t, n};
-                         if (collectAll) all.push_back(f);
-                         else if (!best.record || t < best.distance || (t == best.distance && r.serial < best.record->serial))
-                             best = f;
-                     });
+                     [&](ColliderRecord& r, const btTransform& frame) { test(r, frame); });
         return true;
     }
+
+    void test(ColliderRecord& r, const btTransform& frame) {
+        float t = 0;
+        Vec3 n{0};
+        if (!accepts(r, mask, triggers) || !rayShape(r.desc, frame, origin, dir, t, n) || t > limit) return;
+        const Found f{&r, t, n};
+        if (collectAll) all.push_back(f);
+        else if (!best.record || t < best.distance || (t == best.distance && r.serial < best.record->serial)) best = f;
+    }
+
+    // Walks the static tree instead of Bullet's. For the nearest hit, bounds entered beyond the
+    // best hit so far are left out; the allowance covers the rounding apart of the bounds' and
+    // the shape's own ray tests, so that an equally near hit can still win on registration order.
+    void walk(StaticQueryTree& tree, StaticQueryTree::Filter filter) {
+        tree.ray(origin, dir, limit, filter, [&](ColliderRecord& r, float) {
+            test(r, r.object->getWorldTransform());
+            if (collectAll || !best.record) return limit;
+            return best.distance + 1e-5f * (1.0f + best.distance);
+        });
+    }
 };
+
+// The static tree for static-only queries, Bullet's trees for the others.
+void walkRay(PhysicsWorld::Impl& m, RayVisitor& v, const Vec3& end) {
+    if (m.staticOnly(v.mask, v.triggers)) {
+        v.walk(m.staticTree, PhysicsWorld::Impl::treeFilter(v.mask, v.triggers));
+        return;
+    }
+    m.forSharedTrees([&](btBroadphaseInterface& tree) { tree.rayTest(toBt(v.origin), toBt(end), v); });
+}
 
 // The volume a sphere or capsule sweeps: its core segment (centre ± half axis) moved along
 // `motion`, fattened by its radius.
@@ -982,14 +1008,22 @@ struct SweepFilter : btCollisionWorld::ConvexResultCallback {
     LayerMask mask;
     QueryTriggers triggers;
     SweptVolume volume;
+    // Ties go to the earlier registered collider (see the static tree's sweep walk).
+    virtual const ColliderRecord* nearest() const { return nullptr; }
 
     SweepFilter(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!proxyMayPass(proxy, mask, triggers)) return false;
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const bool box = o->getUserIndex() == kColliderObject && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-        return !box || !clearOfBox(volume, *o);
+        return o->getUserIndex() != kColliderObject || !clearOf(*o);
+    }
+    // A static collider of the query's layers.
+    bool needsCollision(const ColliderRecord& r) const { return accepts(r, mask, triggers) && !clearOf(*r.object); }
+
+private:
+    bool clearOf(const btCollisionObject& o) const {
+        return o.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE && clearOfBox(volume, o);
     }
 };
 
@@ -999,6 +1033,7 @@ struct SweepQuery final : SweepFilter {
     Vec3 point{0};
 
     using SweepFilter::SweepFilter;
+    const ColliderRecord* nearest() const override { return best; }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1193,9 +1228,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(const Vec3& origin, const Vec3& dire
     auto span = raySpan(origin, direction, maxDistance, "ray cast");
     if (!span) return std::nullopt;
     RayVisitor v(origin, span->dir, span->maxDistance + span->slack, mask, triggers, false);
-    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) {
-        tree.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
-    });
+    walkRay(*impl_, v, origin + span->dir * span->castLength);
     if (!v.best.record) return std::nullopt;
     const float d = v.best.distance;
     return impl_->toHit(*v.best.record, origin + span->dir * d, v.best.normal, std::min(d, span->maxDistance));
@@ -1214,9 +1247,7 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(const Vec3& origin, const Vec3& dir
     auto span = raySpan(origin, direction, maxDistance, "ray cast");
     if (!span) return out;
     RayVisitor v(origin, span->dir, span->maxDistance + span->slack, mask, triggers, true);
-    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) {
-        tree.rayTest(toBt(origin), toBt(origin + span->dir * span->castLength), v);
-    });
+    walkRay(*impl_, v, origin + span->dir * span->castLength);
     std::sort(v.all.begin(), v.all.end(), [](const RayVisitor::Found& a, const RayVisitor::Found& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.record->serial < b.record->serial;
     });
@@ -1241,17 +1272,22 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
             return true;
         }
     } candidates;
+    Impl& m = *impl_;
     const btVector3 c = toBt(center);
     const btVector3 r(radius, radius, radius);
-    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { tree.aabbTest(c - r, c + r, candidates); });
     const btSphereShape sphere(std::max(radius, kMinDimension));
     const btTransform at(btQuaternion::getIdentity(), c);
     std::vector<ColliderRecord*> found;
-    for (const btCollisionObject* o : candidates.objects) {
-        if (!objectMayPass(o, mask, triggers)) continue;
-        forEachShape(o, [&](ColliderRecord& rec, const btTransform& t) {
-            if (accepts(rec, mask, triggers) && convexOverlap(sphere, at, *rec.shape, t)) found.push_back(&rec);
-        });
+    const auto test = [&](ColliderRecord& rec, const btTransform& t) {
+        if (accepts(rec, mask, triggers) && convexOverlap(sphere, at, *rec.shape, t)) found.push_back(&rec);
+    };
+    if (m.staticOnly(mask, triggers)) {
+        m.staticTree.overlap(toVec(c - r), toVec(c + r), Impl::treeFilter(mask, triggers),
+                             [&](ColliderRecord& rec) { test(rec, rec.object->getWorldTransform()); });
+    } else {
+        m.forSharedTrees([&](btBroadphaseInterface& tree) { tree.aabbTest(c - r, c + r, candidates); });
+        for (const btCollisionObject* o : candidates.objects)
+            if (objectMayPass(o, mask, triggers)) forEachShape(o, test);
     }
     std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -1265,6 +1301,64 @@ bool PhysicsWorld::checkSphere(const Vec3& center, float radius, LayerMask mask,
 }
 
 namespace {
+// A sphere or capsule against a box has a closed-form answer: where Bullet's iterative sweep
+// converges, for a small part of its cost. False for other pairs.
+bool sweepAgainstBox(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) {
+    const btCollisionShape& target = *object.getCollisionShape();
+    if (target.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    Vec3 halfAxis(0);
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        halfAxis = toVec(from.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight());
+    } else if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    const auto& box = static_cast<const btBoxShape&>(target);
+    const btTransform& frame = object.getWorldTransform();
+    const btMatrix3x3& b = frame.getBasis();
+    const glm::mat3 basis(toVec(b.getColumn(0)), toVec(b.getColumn(1)), toVec(b.getColumn(2)));
+    // A sphere's and a capsule's margin is their radius; a box's margin rounds its edges.
+    const auto hit = detail::sweepCapsuleBox(toVec(from.getOrigin()), halfAxis, shape.getMargin(),
+                                             toVec(to.getOrigin() - from.getOrigin()), toVec(frame.getOrigin()), basis,
+                                             toVec(box.getHalfExtentsWithMargin()), box.getMargin());
+    // Bullet reports only what is nearer than the best so far.
+    if (hit && hit->fraction < result.m_closestHitFraction) {
+        btCollisionWorld::LocalConvexResult r(&object, nullptr, toBt(hit->normal), toBt(hit->point), hit->fraction);
+        result.addSingleResult(r, true);
+    }
+    return true;
+}
+
+// The exact sweep of the shape against one object, reported to `result` when nearer than what it
+// holds.
+void sweepObject(const btConvexShape& shape, const btTransform& from, const btTransform& to, btCollisionObject& object,
+                 btCollisionWorld::ConvexResultCallback& result) {
+    if (sweepAgainstBox(shape, from, to, object, result)) return;
+    btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
+                                        result, 0);
+}
+
+// The swept shape's bounds about its centre, as Bullet's getAabb gives them, without its virtual
+// call for the two shapes sweeps use.
+void shapeBounds(const btConvexShape& shape, const btMatrix3x3& basis, btVector3& lo, btVector3& hi) {
+    const int type = shape.getShapeType();
+    if (type != CAPSULE_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) {
+        shape.getAabb(btTransform(basis), lo, hi);
+        return;
+    }
+    const btScalar r = shape.getMargin();
+    btVector3 half(r, r, r);
+    if (type == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        half[capsule.getUpAxis()] += capsule.getHalfHeight();
+    }
+    const btMatrix3x3 a = basis.absolute();
+    const btVector3 extent = half.dot3(a[0], a[1], a[2]);
+    lo = -extent;
+    hi = extent;
+}
+
 // Bullet's own sweep walk (as in btCollisionWorld::convexSweepTest), over one broadphase tree.
 void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const btTransform& from, const btTransform& to,
                btCollisionWorld::ConvexResultCallback& result) {
@@ -1286,24 +1380,50 @@ void sweepTree(btBroadphaseInterface& tree, const btConvexShape& shape, const bt
             if (result.m_closestHitFraction == 0) return false;
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             // The tree's own proxy: bodies kept out of Bullet's world have none there.
-            if (result.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-                btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(),
-                                                    result, 0);
+            if (result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) sweepObject(shape, from, to, *o, result);
             return true;
         }
     } visitor(shape, from, to, result);
     // Bullet takes the shape's bounds at the start's rotation, grown by the turn between the ends;
     // our sweeps never turn, so the bounds are all there is.
     btVector3 aabbMin, aabbMax;
-    shape.getAabb(btTransform(from.getBasis()), aabbMin, aabbMax);
+    shapeBounds(shape, from.getBasis(), aabbMin, aabbMax);
     tree.rayTest(from.getOrigin(), to.getOrigin(), visitor, aabbMin, aabbMax);
 }
 
-// Bullet's own walk for its world's tree, ours for the others.
-void sweepAll(PhysicsWorld::Impl& m, btBroadphaseInterface& tree, const btConvexShape& shape, const btTransform& start,
-              const btTransform& end, btCollisionWorld::ConvexResultCallback& q) {
-    if (&tree == &m.broadphase) m.world.convexSweepTest(&shape, start, end, q, 0);
-    else sweepTree(tree, shape, start, end, q);
+// The same walk over the static tree. Its order is the tree's, so a hit as near as the best so
+// far replaces it when it belongs to an earlier registered collider: Bullet's own test keeps only
+// strictly nearer hits, hence the best fraction is raised by one step for it.
+void sweepStatic(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                 SweepFilter& q, StaticQueryTree::Filter filter) {
+    const btVector3 span = to.getOrigin() - from.getOrigin();
+    const btVector3 dir = span.normalized();
+    btVector3 aabbMin, aabbMax;
+    shapeBounds(shape, from.getBasis(), aabbMin, aabbMax);
+    const float length = dir.dot(span);
+    m.staticTree.sweep(toVec(from.getOrigin()), toVec(dir), length, toVec(aabbMin), toVec(aabbMax), filter,
+                       [&](ColliderRecord& r, float) {
+                           if (q.m_closestHitFraction == 0) return -1.0f;
+                           if (!q.needsCollision(r)) return length;
+                           const btScalar best = q.m_closestHitFraction;
+                           const ColliderRecord* nearest = q.nearest();
+                           if (nearest && r.serial < nearest->serial)
+                               q.m_closestHitFraction = std::nextafter(best, btScalar(2));
+                           sweepObject(shape, from, to, *r.object, q);
+                           if (q.m_closestHitFraction > best) q.m_closestHitFraction = best;
+                           return length;
+                       });
+}
+
+// The static tree for static-only sweeps; otherwise Bullet's own walk for its world's tree and
+// ours for the tree of trigger-only bodies.
+void sweepAll(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& start, const btTransform& end,
+              SweepFilter& q) {
+    if (m.staticOnly(q.mask, q.triggers)) {
+        sweepStatic(m, shape, start, end, q, PhysicsWorld::Impl::treeFilter(q.mask, q.triggers));
+        return;
+    }
+    m.forSharedTrees([&](btBroadphaseInterface& tree) { sweepTree(tree, shape, start, end, q); });
 }
 
 std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, const btTransform& start,
@@ -1315,7 +1435,7 @@ std::optional<RayHit> sweep(PhysicsWorld::Impl& m, const btConvexShape& shape, c
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepQuery q(mask, triggers);
     q.volume = sweptVolume(shape, start, end.getOrigin() - start.getOrigin());
-    m.forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(m, tree, shape, start, end, q); });
+    sweepAll(m, shape, start, end, q);
     if (!q.best) return std::nullopt;
     const float d = static_cast<float>(q.m_closestHitFraction) * span->castLength;
     if (d > span->maxDistance + span->slack) return std::nullopt;
@@ -1349,7 +1469,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius
     end.setOrigin(start.getOrigin() + toBt(span->dir * span->castLength));
     SweepAllQuery q(mask, triggers);
     q.volume = sweptVolume(shape, start, end.getOrigin() - start.getOrigin());
-    impl_->forQueryTrees(mask, triggers, [&](btBroadphaseInterface& tree) { sweepAll(*impl_, tree, shape, start, end, q); });
+    sweepAll(*impl_, shape, start, end, q);
     std::sort(q.all.begin(), q.all.end(), [](const SweepAllQuery::Found& a, const SweepAllQuery::Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->serial < b.record->serial;
     });
