@@ -1,5 +1,6 @@
 #include "FinaleBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -25,6 +26,9 @@ constexpr int64_t kForget = 900;
 constexpr float kGone = 2.0f;
 // Frames of turning the camera (4.5 degrees a frame) for the look all round: a little more than once round.
 constexpr int kSurvey = 90;
+// The camera's slope when it looks round: just below the horizon.
+constexpr float kLevelView = -0.05f;
+constexpr int64_t kSurveyMost = 900;
 // An enemy this near ends the webbing from the start: it is fought.
 constexpr float kTooNear = 6.0f;
 // After the start, the web waits while someone to fight is nearer than this.
@@ -35,6 +39,9 @@ constexpr float kTeleport = 5.0f;
 constexpr int kIdle = 400;
 // An enemy this near, with no fists on the HUD, is led back into a fight.
 constexpr float kLure = 6.0f;
+// An enemy that has moved less than this since some frames ago stands still.
+constexpr float kStill = 0.05f;
+constexpr int64_t kStillFor = 120;
 // Steps into a fight past its edge.
 constexpr float kInside = 3.0f;
 // A web reaches this far.
@@ -58,7 +65,9 @@ void FinaleBot::remember(const PlayerView& view) {
         if (o.kind != "enemy") continue;
         auto was = seen_.find(o.name);
         if (o.down && (was == seen_.end() || !was->second.down)) lastFall_ = view.frame;
-        seen_[o.name] = {o.world, o.down, view.frame};
+        int64_t moved = view.frame;
+        if (was != seen_.end() && glm::length(o.world - was->second.at) < kStill) moved = was->second.moved;
+        seen_[o.name] = {o.world, o.down, view.frame, moved};
     }
     // Gone from where it was (a body removed, the fighter become the brute): near enough that
     // it would show, or long unseen.
@@ -153,19 +162,34 @@ std::optional<std::string> FinaleBot::next(const PlayerView& view) const {
     return best;
 }
 
+// Where a fight is: the last spot with fists on the HUD, or else the nearest other enemy standing
+// still (a webbed thug stands in his fight).
+std::optional<sky::Vec3> FinaleBot::fightSpot(const PlayerView& view, const std::string& besides) const {
+    if (lastFists_) return lastFists_;
+    std::optional<sky::Vec3> best;
+    for (const auto& [name, s] : seen_) {
+        if (name == besides || s.down || view.frame - s.moved < kStillFor) continue;
+        if (!best || flatDistance(view, s.at) < flatDistance(view, *best)) best = s.at;
+    }
+    return best;
+}
+
 bool FinaleBot::closeIn(const PlayerView& view, BotControls& controls, const std::string& name) {
     const sky::Vec3 at = seen_.at(name).at;
     lastFoe_ = name;
     const bool fists = view.button("ActionButton") || view.button("Attack1");
-    // Close by but no fists on the HUD (it followed the hero out of the fight): back to where the
-    // fists were, and it comes along.
-    if (!fists && flatDistance(view, at) < kLure && lastFists_) {
-        // The last spot with fists lies at the fight's edge: aim a few steps past it.
-        sky::Vec3 in = *lastFists_ - view.heroPosition;
-        in.y = 0;
-        if (glm::length(in) > 0.1f) in = glm::normalize(in);
-        push(view, controls, stickToward(view, *lastFists_ + in * kInside));
-        return true;
+    // Close by, following the hero, but no fists on the HUD (it followed him out of the fight):
+    // back to where the fists were, and it comes along. One standing still (webbed) is walked to.
+    const bool follows = view.frame - seen_.at(name).moved < kStillFor;
+    if (!fists && follows && flatDistance(view, at) < kLure) {
+        if (const auto fight = fightSpot(view, name)) {
+            // The spot lies at the fight's edge, or is someone in it: aim a few steps past it.
+            sky::Vec3 in = *fight - view.heroPosition;
+            in.y = 0;
+            if (glm::length(in) > 0.1f) in = glm::normalize(in);
+            push(view, controls, stickToward(view, *fight + in * kInside));
+            return true;
+        }
     }
     if (!fists || flatDistance(view, at) > kReach) {
         push(view, controls, stickToward(view, at));
@@ -177,18 +201,38 @@ bool FinaleBot::closeIn(const PlayerView& view, BotControls& controls, const std
     return true;
 }
 
+// Turns the camera round, levelling it on the way: aiming may have left it looking at the ground,
+// where nobody standing shows.
+void FinaleBot::lookRound(const PlayerView& view, BotControls& controls) {
+    controls.look(3, std::clamp((kLevelView - view.cameraForward.y) * 20.0f, -2.0f, 2.0f));
+}
+
+// What it sees is remembered whatever it is doing (a revive bot losing on purpose too).
+void FinaleBot::act(const PlayerView& view, BotControls& controls) {
+    if (!view.frozen && view.heroShown) {
+        if (!start_) start_ = view.heroPosition;
+        // Where the fists were last on the HUD.
+        if (view.button("ActionButton")) lastFists_ = view.heroPosition;
+        remember(view);
+        readKillLine(view);
+    }
+    WebBot::act(view, controls);
+}
+
 bool FinaleBot::beforePlay(const PlayerView& view, BotControls& controls) {
-    if (!start_) start_ = view.heroPosition;
-    // Where the fists were last on the HUD.
-    if (view.button("ActionButton")) lastFists_ = view.heroPosition;
-    remember(view);
-    readKillLine(view);
     if (answerPrompt(view, controls)) return true;
     if (dodge(view, controls)) return true;
     for (const std::string& name : counted_) shots_[name] = 99;
     // Put back at the start (a revive): look round and web again from there.
-    if (lastHero_ && glm::length(view.heroPosition - *lastHero_) > kTeleport) surveyed_ = 0;
+    if (lastHero_ && glm::length(view.heroPosition - *lastHero_) > kTeleport) {
+        surveyed_ = 0;
+        surveyFrom_ = view.frame;
+    }
     lastHero_ = view.heroPosition;
+    // The webs from the start end when someone comes for the hero, or after a while: one it
+    // cannot see red (a thug in the way) would keep it aiming.
+    const auto* near = view.nearestEnemy();
+    if ((near && flatDistance(view, near->world) < kTooNear) || view.frame - surveyFrom_ > kSurveyMost) surveyed_ = kSurvey;
     // The webs come first, from the start, where nothing stands between: the thugs fall to them,
     // the bosses stand stunned. Later, in among them, a web often meets someone else.
     const auto* webbed = target(view);
@@ -202,18 +246,15 @@ bool FinaleBot::beforePlay(const PlayerView& view, BotControls& controls) {
             pendingWebs_.emplace_back(webbed->name, view.frame);
         }
         if (acted) {
-            surveyed_ = 0;
+            if (surveyed_ < kSurvey) surveyed_ = 0;
             return true;
         }
     }
-    // First the webs from the start: it looks round and webs whoever is in reach until a whole
-    // turn finds nobody left to web, unless someone comes for the hero meanwhile.
-    const auto* near = view.nearestEnemy();
-    if (near && flatDistance(view, near->world) < kTooNear) surveyed_ = kSurvey;
+    // It looks round and webs whoever is in reach until a whole turn finds nobody left to web.
     if (surveyed_ < kSurvey) {
         ++surveyed_;
         controls.stick(0, 0);
-        controls.look(3, 0);
+        lookRound(view, controls);
         return true;
     }
     // The kill line still asks for more, and for a long look round everyone standing was taken
@@ -228,7 +269,7 @@ bool FinaleBot::beforePlay(const PlayerView& view, BotControls& controls) {
         return true;
     }
     controls.stick(0, 0);
-    controls.look(3, 0);
+    lookRound(view, controls);
     return true;
 }
 

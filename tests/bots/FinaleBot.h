@@ -16,6 +16,9 @@ namespace bots {
 // breaks the ice, a swipe to the side away from the water dives out of the laser). It remembers
 // where it last saw each enemy, so a locked fight camera with nobody in front still leads it on.
 class FinaleBot : public WebBot {
+public:
+    void act(const sky::app::PlayerView& view, sky::app::BotControls& controls) override;
+
 protected:
     bool beforePlay(const sky::app::PlayerView& view, sky::app::BotControls& controls) override;
 
@@ -24,14 +27,17 @@ private:
         sky::Vec3 at{0};
         bool down = false;
         int64_t frame = 0;
+        int64_t moved = 0; // the last frame it was seen somewhere else
     };
 
     void remember(const sky::app::PlayerView& view);
     void readKillLine(const sky::app::PlayerView& view);
     bool answerPrompt(const sky::app::PlayerView& view, sky::app::BotControls& controls);
     bool dodge(const sky::app::PlayerView& view, sky::app::BotControls& controls);
+    void lookRound(const sky::app::PlayerView& view, sky::app::BotControls& controls);
     // The enemy to fight next: the nearest still up and not already counted, if any.
     std::optional<std::string> next(const sky::app::PlayerView& view) const;
+    std::optional<sky::Vec3> fightSpot(const sky::app::PlayerView& view, const std::string& besides) const;
     bool closeIn(const sky::app::PlayerView& view, sky::app::BotControls& controls, const std::string& name);
 
     std::map<std::string, Sighting> seen_;
@@ -44,6 +50,7 @@ private:
     int64_t lastSwipe_ = -1000;
     std::optional<sky::Vec3> start_;
     int surveyed_ = 0; // frames of the opening look round that found nobody to web
+    int64_t surveyFrom_ = 0;
     std::optional<sky::Vec3> lastHero_;
     int idle_ = 0; // frames in a row with nobody to fight
     // Where the fists were last on the HUD: inside a fight, or at its edge.
