@@ -152,8 +152,7 @@ std::vector<LevelPlan> levelPlans() {
 
     LevelPlan& harbour = plans[4];
     harbour.name = "Harbour Ambush";
-    harbour.objective = "The whole gang waits on the quay: the 4 thugs behind you, 2 brawlers, 4 bosses and the fighter "
-                        "who turns into a brute. Take down all 11.";
+    harbour.objective = "The gang holds the quay: 4 thugs, 2 brawlers, 4 bosses and a fighter who turns brute. Take down all 11.";
     harbour.mission = LevelMissionType::Kill;
     // Every enemy of the finale: the thugs, the brawlers, the four bosses and the brute (the fighter
     // counts as the brute he becomes). A web only stuns a boss, so the bosses must be fought.

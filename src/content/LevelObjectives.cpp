@@ -52,7 +52,7 @@ std::vector<std::string> sentences(int index, const Level& level) {
                     "Keep away from the infected."};
     case 4: return {"The harbour water is at your back.", "Webs only stun a boss: beat them with your fists.",
                     "Dodge the bosses' attacks when the prompt shows.",
-                    "Take down all " + count(kills, "enemy", "enemies") + ", bosses and brute too, to end this."};
+                    "Take down all " + std::to_string(kills) + ", bosses and brute too, to end this."};
     default: return {};
     }
 }

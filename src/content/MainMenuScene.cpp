@@ -54,7 +54,9 @@ const std::array<LevelCard, kLevels>& cards() {
          "Armoured against gunfire on the container yard.", {{0.16f, 0.42f, 0.30f, 1}, {0.80f, 0.62f, 0.18f, 1}, {0.80f, 0.62f, 0.18f, 1}}},
         {"Rooftop Run", "Reach all 3 rooftops before time runs out.", "SKY DASH", "The fastest swing in the city, roof to roof.",
          {{0.05f, 0.55f, 0.62f, 1}, {0.95f, 0.95f, 0.97f, 1}, {1.0f, 0.72f, 0.12f, 1}}},
-        {"Harbour Ambush", "Turn your back on the harbour water and defeat the 4 thugs behind you.", "SKYLINE & NOVA",
+        {"Harbour Ambush",
+         "The gang holds the quay: 4 thugs, 2 brawlers, 4 bosses and a fighter who turns brute. Take down all 11.",
+         "SKYLINE & NOVA",
          "Two heroes against the bosses of the harbour.", {{0.78f, 0.10f, 0.14f, 1}, {0.10f, 0.22f, 0.55f, 1}, {0.06f, 0.06f, 0.08f, 1}}},
     }};
     return kCards;

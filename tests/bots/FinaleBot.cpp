@@ -24,11 +24,12 @@ constexpr int64_t kKillLineLag = 150;
 // into the brute).
 constexpr int64_t kForget = 900;
 constexpr float kGone = 2.0f;
-// Frames of turning the camera (4.5 degrees a frame) for the look all round: a little more than once round.
+// Frames of turning the camera (4.5 degrees a frame) with nobody to web that end the webs from
+// the start: a little more than once round; and the most frames those webs may take.
 constexpr int kSurvey = 90;
+constexpr int64_t kSurveyMost = 900;
 // The camera's slope when it looks round: just below the horizon.
 constexpr float kLevelView = -0.05f;
-constexpr int64_t kSurveyMost = 900;
 // An enemy this near ends the webbing from the start: it is fought.
 constexpr float kTooNear = 6.0f;
 // After the start, the web waits while someone to fight is nearer than this.
@@ -46,7 +47,7 @@ constexpr int64_t kStillFor = 120;
 constexpr float kInside = 3.0f;
 // A web reaches this far.
 constexpr float kWebReach = 40.0f;
-// The harbour water lies north (toward +z): a dodge never heads there.
+// How far ahead the stick aims while stepping out of the laser's line.
 constexpr float kDive = 5.0f;
 // Frames of keeping off the laser's line after its prompt: the wind-up and the beam's 4 s; the
 // first of them the dive's roll.
@@ -176,7 +177,6 @@ std::optional<sky::Vec3> FinaleBot::fightSpot(const PlayerView& view, const std:
 
 bool FinaleBot::closeIn(const PlayerView& view, BotControls& controls, const std::string& name) {
     const sky::Vec3 at = seen_.at(name).at;
-    lastFoe_ = name;
     const bool fists = view.button("ActionButton") || view.button("Attack1");
     // Close by, following the hero, but no fists on the HUD (it followed him out of the fight):
     // back to where the fists were, and it comes along. One standing still (webbed) is walked to.

@@ -13,8 +13,9 @@ namespace bots {
 // Plays the harbour finale, where every enemy must fall and a web only stuns a boss: it webs
 // what it can from the start (the thugs behind it), then closes in on the nearest enemy still up
 // and fights it with the combo and the rage move; it answers the bosses' prompts (a swipe up
-// breaks the ice, a swipe to the side away from the water dives out of the laser). It remembers
-// where it last saw each enemy, so a locked fight camera with nobody in front still leads it on.
+// breaks the ice; at the laser's it steps across the beam's line, away from the water, with a dive
+// that way when the roll would go across). It remembers where it last saw each enemy, so a locked
+// fight camera with nobody in front still leads it on (docs/bots.md).
 class FinaleBot : public WebBot {
 public:
     void act(const sky::app::PlayerView& view, sky::app::BotControls& controls) override;
@@ -55,8 +56,7 @@ private:
     int idle_ = 0; // frames in a row with nobody to fight
     // Where the fists were last on the HUD: inside a fight, or at its edge.
     std::optional<sky::Vec3> lastFists_;
-    // The enemy last closed in on, and until when the bot steps out of a laser's line.
-    std::string lastFoe_;
+    // When the laser's prompt opened, until when the bot keeps off its line, and its roll.
     int64_t dodgeFrom_ = -1;
     int64_t dodgeUntil_ = -1;
     int64_t rollUntil_ = -1;
