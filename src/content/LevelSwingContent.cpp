@@ -144,7 +144,8 @@ void addLevelSwingContent(sky::Scene& scene) {
         combatAreas(*level, areasOf(i));
         deathMessages(*level);
         if (i == 0) cover(*level, {{"CoverWall", {-5, 0.6f, 8}, {3, 1.2f, 1}}});
-        if (i == 4) cover(*level, {{"CoverWall", {-6, 0.6f, -10}, {3, 1.2f, 1}}});
+        // Inside the quay's fight: at its edge a fight pinned against it had no fists.
+        if (i == 4) cover(*level, {{"CoverWall", {-6, 0.6f, -14}, {3, 1.2f, 1}}});
     }
 }
 

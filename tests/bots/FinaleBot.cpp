@@ -43,8 +43,12 @@ constexpr float kLure = 6.0f;
 // An enemy that has moved less than this since some frames ago stands still.
 constexpr float kStill = 0.05f;
 constexpr int64_t kStillFor = 120;
+// Frames at arm's length with no fists on the HUD before the bot takes the enemy out of there.
+constexpr int64_t kStalemate = 300;
 // Steps into a fight past its edge.
 constexpr float kInside = 3.0f;
+// Frames between two spots remembered with the fists on the HUD.
+constexpr int64_t kFistsEvery = 30;
 // A web reaches this far.
 constexpr float kWebReach = 40.0f;
 // How far ahead the stick aims while stepping out of the laser's line.
@@ -163,11 +167,13 @@ std::optional<std::string> FinaleBot::next(const PlayerView& view) const {
     return best;
 }
 
-// Where a fight is: the last spot with fists on the HUD, or else the nearest other enemy standing
-// still (a webbed thug stands in his fight).
+// Where a fight is: the nearest spot where the fists were on the HUD, or else the nearest other
+// enemy standing still (a webbed thug stands in his fight).
 std::optional<sky::Vec3> FinaleBot::fightSpot(const PlayerView& view, const std::string& besides) const {
-    if (lastFists_) return lastFists_;
     std::optional<sky::Vec3> best;
+    for (const sky::Vec3& at : fists_)
+        if (!best || flatDistance(view, at) < flatDistance(view, *best)) best = at;
+    if (best) return best;
     for (const auto& [name, s] : seen_) {
         if (name == besides || s.down || view.frame - s.moved < kStillFor) continue;
         if (!best || flatDistance(view, s.at) < flatDistance(view, *best)) best = s.at;
@@ -178,9 +184,15 @@ std::optional<sky::Vec3> FinaleBot::fightSpot(const PlayerView& view, const std:
 bool FinaleBot::closeIn(const PlayerView& view, BotControls& controls, const std::string& name) {
     const sky::Vec3 at = seen_.at(name).at;
     const bool fists = view.button("ActionButton") || view.button("Attack1");
-    // Close by, following the hero, but no fists on the HUD (it followed him out of the fight):
-    // back to where the fists were, and it comes along. One standing still (webbed) is walked to.
-    const bool follows = view.frame - seen_.at(name).moved < kStillFor;
+    // Close by, following or hurting the hero, but no fists on the HUD (it followed him out of the
+    // fight): back to where the fists were, and it comes along. One standing still and harmless
+    // (webbed) is walked to.
+    // (The health bar tells nothing over a revive's health, full beyond its end: one at arm's
+    // length for long out of any fight is fighting the hero where it stands.)
+    const bool stalemate = !fists && flatDistance(view, at) < kReach;
+    if (!stalemate) armsLength_ = view.frame;
+    const bool follows = view.frame - seen_.at(name).moved < kStillFor || view.frame - lastHurt_ < kStillFor ||
+                         view.frame - armsLength_ > kStalemate;
     if (!fists && follows && flatDistance(view, at) < kLure) {
         if (const auto fight = fightSpot(view, name)) {
             // The spot lies at the fight's edge, or is someone in it: aim a few steps past it.
@@ -201,6 +213,18 @@ bool FinaleBot::closeIn(const PlayerView& view, BotControls& controls, const std
     return true;
 }
 
+// Stuck, it steps aside to whichever side keeps it off the harbour water (north, +z).
+sky::Vec2 FinaleBot::sidestep(const PlayerView& view, sky::Vec2 stick) const {
+    sky::Vec3 f = view.cameraForward;
+    f.y = 0;
+    if (glm::length(f) < 1e-3f) return {stick.y, -stick.x};
+    f = glm::normalize(f);
+    const sky::Vec3 right{f.z, 0, -f.x};
+    const sky::Vec2 toRight{stick.y, -stick.x};
+    const float north = glm::dot(right * toRight.x + f * toRight.y, sky::Vec3(0, 0, 1));
+    return north > 0 ? -toRight : toRight;
+}
+
 // Turns the camera round, levelling it on the way: aiming may have left it looking at the ground,
 // where nobody standing shows.
 void FinaleBot::lookRound(const PlayerView& view, BotControls& controls) {
@@ -211,8 +235,10 @@ void FinaleBot::lookRound(const PlayerView& view, BotControls& controls) {
 void FinaleBot::act(const PlayerView& view, BotControls& controls) {
     if (!view.frozen && view.heroShown) {
         if (!start_) start_ = view.heroPosition;
-        // Where the fists were last on the HUD.
-        if (view.button("ActionButton")) lastFists_ = view.heroPosition;
+        if (view.heroHealth < lastHealth_) lastHurt_ = view.frame;
+        lastHealth_ = view.heroHealth;
+        // Where the fists were on the HUD, now and then.
+        if (view.button("ActionButton") && view.frame % kFistsEvery == 0) fists_.push_back(view.heroPosition);
         remember(view);
         readKillLine(view);
     }

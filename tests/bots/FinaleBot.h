@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "WebBots.h"
 
@@ -22,6 +23,7 @@ public:
 
 protected:
     bool beforePlay(const sky::app::PlayerView& view, sky::app::BotControls& controls) override;
+    sky::Vec2 sidestep(const sky::app::PlayerView& view, sky::Vec2 stick) const override;
 
 private:
     struct Sighting {
@@ -48,14 +50,17 @@ private:
     // Webs shot and not yet seen on the kill line, oldest first: who, and when.
     std::deque<std::pair<std::string, int64_t>> pendingWebs_;
     int64_t lastFall_ = -1000; // the last frame an enemy in view was seen falling
+    float lastHealth_ = 1;
+    int64_t lastHurt_ = -1000; // the last frame the hero's health went down
+    int64_t armsLength_ = 0;   // the last frame not at arm's length from the foe without fists
     int64_t lastSwipe_ = -1000;
     std::optional<sky::Vec3> start_;
     int surveyed_ = 0; // frames of the opening look round that found nobody to web
     int64_t surveyFrom_ = 0;
     std::optional<sky::Vec3> lastHero_;
     int idle_ = 0; // frames in a row with nobody to fight
-    // Where the fists were last on the HUD: inside a fight, or at its edge.
-    std::optional<sky::Vec3> lastFists_;
+    // Spots where the fists were on the HUD: in a fight, or at its edge.
+    std::vector<sky::Vec3> fists_;
     // When the laser's prompt opened, until when the bot keeps off its line, and its roll.
     int64_t dodgeFrom_ = -1;
     int64_t dodgeUntil_ = -1;

@@ -121,7 +121,7 @@ bool PlayerBot::fight(const PlayerView& view, BotControls& controls) {
 // Pushes the stick, and steps aside for a while when the hero has not moved for some time (a wall
 // or a crate in the way).
 void PlayerBot::push(const PlayerView& view, BotControls& controls, Vec2 s) {
-    if (view.frame < sidestepUntil_) s = Vec2(s.y, -s.x);
+    if (view.frame < sidestepUntil_) s = sidestep(view, s);
     else if (glm::length(view.heroPosition - stuckAt_) > kMoved || glm::length(s) < 0.1f) {
         stuckAt_ = view.heroPosition;
         stuckSince_ = view.frame;

@@ -30,6 +30,8 @@ protected:
     bool fight(const sky::app::PlayerView& view, sky::app::BotControls& controls);
     void walk(const sky::app::PlayerView& view, sky::app::BotControls& controls);
     void push(const sky::app::PlayerView& view, sky::app::BotControls& controls, sky::Vec2 stick);
+    // The stick that steps aside from `stick` when the hero is stuck: to the right of it.
+    virtual sky::Vec2 sidestep(const sky::app::PlayerView&, sky::Vec2 stick) const { return {stick.y, -stick.x}; }
     // Presses a button at most once every `gap` frames.
     bool clickEvery(const sky::app::PlayerView& view, sky::app::BotControls& controls, const std::string& name,
                     int64_t gap);
