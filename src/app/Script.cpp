@@ -335,7 +335,8 @@ void parseButton(Arguments& args, ScriptCommand& command)
 
 void parseKey(Arguments& args, ScriptCommand& command)
 {
-    constexpr std::string_view what = "a key name (escape, space, return, tab, up, down, left, right, a to z or 0 to 9)";
+    constexpr std::string_view what =
+        "a key name (escape, space, return, tab, up, down, left, right, a to z or 0 to 9; shift+ before one holds shift with it)";
     if (const auto token = args.next(what)) {
         if (isScriptKeyName(token->text) && !token->quoted)
             command.name = token->text;
@@ -466,6 +467,8 @@ ParsedLine parseLine(std::string_view line, int lineNumber)
 
 bool isScriptKeyName(std::string_view name)
 {
+    // Shift held with the key, for Shift+Tab's backward focus.
+    if (name.starts_with(kShiftPrefix)) name.remove_prefix(kShiftPrefix.size());
     for (std::string_view named : {"escape", "space", "return", "tab", "up", "down", "left", "right"})
         if (name == named)
             return true;

@@ -77,7 +77,11 @@ struct ScriptParseResult {
 // to hold spaces, with \" and \\ as the only escapes.
 ScriptParseResult parseScript(std::string_view text);
 
-// Whether `key NAME` takes this key name: escape, space, return, tab, the arrows, a..z, 0..9.
+// Whether `key NAME` takes this key name: escape, space, return, tab, the arrows, a..z, 0..9,
+// each also with shift held ("shift+tab").
 bool isScriptKeyName(std::string_view name);
+inline constexpr std::string_view kShiftPrefix = "shift+";
+// The key held while a "shift+" key is pressed.
+inline constexpr std::string_view kScriptShiftKey = "left shift";
 
 } // namespace sky::app

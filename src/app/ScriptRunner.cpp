@@ -35,8 +35,23 @@ bool ScriptRunner::fail(const ScriptCommand& c, const std::string& message) {
     return false;
 }
 
+// A shifted key holds shift through the frame it is pressed in, as a hand on the keyboard would.
+void ScriptRunner::pressKey(std::string_view name) {
+    Engine& e = engine();
+    if (name.starts_with(kShiftPrefix)) {
+        name.remove_prefix(kShiftPrefix.size());
+        e.input.pressKey(kScriptShiftKey);
+        shiftReleaseAt_ = e.clock.frameCount() + 1;
+    }
+    e.input.pressKey(name);
+}
+
 void ScriptRunner::releaseDue() {
     Engine& e = engine();
+    if (shiftReleaseAt_ && *shiftReleaseAt_ <= e.clock.frameCount()) {
+        shiftReleaseAt_.reset();
+        e.input.releaseKey(kScriptShiftKey);
+    }
     std::erase_if(pendingReleases_, [&](auto& p) {
         if (p.first > e.clock.frameCount()) return false;
         e.input.releaseButton(p.second);
@@ -150,7 +165,7 @@ bool ScriptRunner::perform(const ScriptCommand& c) {
             e.input.pressButton(c.name);
             pendingReleases_.emplace_back(e.clock.frameCount() + 1, c.name);
             return true;
-        case ScriptCommandKind::Key: e.input.pressKey(c.name); return true;
+        case ScriptCommandKind::Key: pressKey(c.name); return true;
         case ScriptCommandKind::Click: return uiCall(ui_.click ? [&] { return ui_.click(c.name); } : std::function<std::string()>{});
         case ScriptCommandKind::Down: return uiCall(ui_.down ? [&] { return ui_.down(c.name); } : std::function<std::string()>{});
         case ScriptCommandKind::Up: return uiCall(ui_.up ? [&] { return ui_.up(c.name); } : std::function<std::string()>{});

@@ -55,6 +55,7 @@ private:
     void warnIfFrozen();
     bool fail(const ScriptCommand& c, const std::string& message);
     void releaseDue();
+    void pressKey(std::string_view name);
     void report(const ScriptCommand& c) const {
         if (onInput) onInput(c);
     }
@@ -69,6 +70,7 @@ private:
     std::vector<std::pair<int64_t, std::string>> pendingReleases_;
     std::vector<std::pair<double, std::string>> axisResets_;
     std::optional<int64_t> lookReset_; // the frame a `look` ends in
+    std::optional<int64_t> shiftReleaseAt_; // the frame a shifted key's shift is let go in
     std::optional<std::string> error_;
     bool quit_ = false;
 };

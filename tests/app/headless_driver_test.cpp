@@ -229,3 +229,36 @@ TEST(HeadlessDriver, ALinkIsTracedAsNotOpenedSinceNoBrowserStarts) {
               std::string::npos)
         << readFile(dir.path / "link.jsonl");
 }
+
+namespace {
+// Notes, each frame, the keys pressed in it and whether shift is held.
+class KeyProbe : public Behaviour {
+    SKY_COMPONENT(KeyProbe, Behaviour)
+public:
+    std::vector<std::string> frames;
+    void update() override {
+        std::string f = input().key("left shift") ? "shift" : "-";
+        for (const std::string& k : input().keysDown()) f += " " + k;
+        frames.push_back(f);
+    }
+};
+SKY_METHODS(KeyProbe) {}
+} // namespace
+
+// `key shift+tab` is Shift+Tab: shift held through the frame the key is pressed in, let go after.
+TEST(HeadlessDriver, AShiftedKeyHoldsShiftForItsFrameOnly) {
+    TempDir dir;
+    Engine& e = engine();
+    e.resetAll();
+    KeyProbe* probe = nullptr;
+    e.registerScene("Keys", 0, [&](Scene& s) { probe = &s.createEntity("Probe").addComponent<KeyProbe>(); });
+    app::HeadlessOptions o;
+    o.scene = "Keys";
+    o.prefs = dir.path / "keys.prefs.json";
+    o.script = dir.write("keys.script", "key tab\nwait 1 frames\nkey shift+tab\nwait 1 frames\nkey tab\nwait 1 frames\n");
+    ASSERT_EQ(app::runHeadless(o, {}), app::kExitDone);
+    ASSERT_NE(probe, nullptr);
+    const std::vector<std::string> expected = {"- tab", "shift left shift tab", "- tab"};
+    ASSERT_GE(probe->frames.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(probe->frames.begin(), probe->frames.begin() + 3), expected);
+}

@@ -4,6 +4,8 @@
 // frames headless, so the test follows whatever layout the content has.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -87,11 +89,13 @@ std::string sceneUnderTest() {
     return e.sceneNameAt(0).value_or("");
 }
 
-int shoot(const std::string& scene, const std::filesystem::path& dir, const std::filesystem::path& png, Screen screen = {}) {
+// `length` is what ends the run: "--frames N" by default, or "--script FILE".
+int shoot(const std::string& scene, const std::filesystem::path& dir, const std::filesystem::path& png, Screen screen = {},
+          const std::string& length = "--frames " + std::to_string(kFrames)) {
     std::stringstream cmd;
     cmd << "xvfb-run -a -s \"-screen 0 " << screen.width << "x" << screen.height << "x24\" \"" << SKYLINE_BINARY
-        << "\" --scene \"" << scene << "\" --level 0 --seed 1 --prefs \"" << (dir / "prefs.json").string() << "\" --frames "
-        << kFrames << (screen.fullscreen ? " --fullscreen" : "") << " --screenshot \"" << png.string() << "\" > \""
+        << "\" --scene \"" << scene << "\" --level 0 --seed 1 --prefs \"" << (dir / "prefs.json").string() << "\" "
+        << length << (screen.fullscreen ? " --fullscreen" : "") << " --screenshot \"" << png.string() << "\" > \""
         << (dir / "log.txt").string() << "\" 2>&1";
     const int status = std::system(cmd.str().c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -256,6 +260,16 @@ void Screenshot::checkPicture(const Image& img, int width, int height) const {
     }
     EXPECT_GE(found * 10, static_cast<int>(expected.size()) * 9)
         << found << " of " << expected.size() << " HUD images found in the picture:\n" << misses.str();
+}
+
+// With a script and no frame count the picture is of the script's end, and the run stops there.
+TEST_F(Screenshot, AScriptedPictureIsTakenWhenTheScriptEnds) {
+    const auto script = dir_.path / "short.script";
+    std::ofstream(script) << "wait 10 frames\n";
+    const auto png = dir_.path / "scripted.png";
+    ASSERT_EQ(shoot(scene_, dir_.path, png, {}, "--script \"" + script.string() + "\""), 0)
+        << "see " << (dir_.path / "log.txt");
+    EXPECT_EQ(load(png).width, 1280);
 }
 
 TEST_F(Screenshot, TheSameRunGivesTheSamePicture) {

@@ -235,7 +235,11 @@ void DeviceInput::handle(const SDL_Event& e, float ratio, int width, int height)
     case SDL_KEYDOWN:
         if (e.key.repeat) return;
         engine().input.pressKey(keyName(e.key.keysym.sym));
-        if (isScriptKeyName(keyName(e.key.keysym.sym))) report(command(ScriptCommandKind::Key, keyName(e.key.keysym.sym)));
+        if (isScriptKeyName(keyName(e.key.keysym.sym))) {
+            // Recorded with shift when shift is held, so a replay's Shift+Tab goes backwards too.
+            const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            report(command(ScriptCommandKind::Key, (shift ? std::string(kShiftPrefix) : "") + keyName(e.key.keysym.sym)));
+        }
         inputDown(keyName(e.key.keysym.sym));
         return;
     case SDL_KEYUP:

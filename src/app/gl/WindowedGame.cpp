@@ -20,12 +20,18 @@ namespace {
 
 // Frames a screenshot renders when neither a limit nor a script says otherwise.
 constexpr int kScreenshotFrames = 60;
+// The most a scripted screenshot with no limit renders: a minute of game time, drawing every
+// frame; a longer play names its --frames or --seconds.
+constexpr int kScreenshotFrameCap = 3600;
 // Longest real frame the game is told about: a stall (a dragged window) should not jump the game.
 constexpr double kLongestFrame = 0.25;
 
 struct Run {
     int limit = -1;           // frames; -1: until the window closes or the script ends
     double secondsLimit = -1; // real seconds, for windowed play
+    // A screenshot of a script's end stops at the end of the script, or at a frame cap: a
+    // game-time wait never ends while the game is frozen, and no window is shown to be closed.
+    bool untilScriptEnds = false;
 };
 
 Run limits(const WindowOptions& o, bool hasScript) {
@@ -37,7 +43,11 @@ Run limits(const WindowOptions& o, bool hasScript) {
         else r.secondsLimit = *o.game.seconds;
     } else if (shot && !hasScript) {
         r.limit = kScreenshotFrames;
+    } else if (shot) {
+        r.limit = kScreenshotFrameCap;
+        r.untilScriptEnds = true;
     }
+    if (r.limit < 0) r.untilScriptEnds = hasScript;
     return r;
 }
 
@@ -104,6 +114,8 @@ public:
     }
     bool closed() const { return closed_; }
     bool scriptFailed() const { return scriptFailed_; }
+    // Stopped at the frame cap with the script unfinished.
+    bool capped() const { return capped_; }
 
 private:
     bool step(int frame) {
@@ -116,7 +128,8 @@ private:
         engine().frame(dt);
         const bool lastFrame = run_.limit >= 0 && frame + 1 >= run_.limit;
         const bool stop = scriptFailed_ || engine().quitRequested() ||
-                          (runner_ && (runner_->quitRequested() || (run_.limit < 0 && runner_->finished())));
+                          (runner_ && (runner_->quitRequested() || (run_.untilScriptEnds && runner_->finished())));
+        capped_ = lastFrame && !stop && run_.untilScriptEnds;
         if (shot_ && (lastFrame || stop)) return false;
         window_.present();
         if (stop) return false;
@@ -145,6 +158,7 @@ private:
     float inputDelta_ = 0;
     bool scriptFailed_ = false;
     bool closed_ = false;
+    bool capped_ = false;
 };
 
 } // namespace
@@ -185,7 +199,15 @@ int runWindowed(const WindowOptions& o, const HeadlessHooks& hooks) {
     {
         Session session(o, window, runner);
         session.run();
-        if (shot && (session.closed() || !window.writePng(o.screenshot))) code = 1;
+        if (session.capped()) {
+            std::cerr << "skyline: " << o.game.script->string() << ": stopped after " << kScreenshotFrameCap
+                      << " frames, the cap of a screenshot with no --frames or --seconds, with the script still at line "
+                      << runner->currentLine() << " (a game-time wait never ends while the game is frozen); no picture written\n";
+            log::error("run stopped at the frame cap");
+            code = kExitFrameCap;
+        } else if (shot && (session.closed() || !window.writePng(o.screenshot))) {
+            code = 1;
+        }
         if (session.scriptFailed()) {
             std::cerr << "skyline: " << o.game.script->string() << ": " << *runner->error() << "\n";
             log::error("script stopped: " + *runner->error());
