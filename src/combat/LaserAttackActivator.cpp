@@ -36,7 +36,10 @@ void LaserAttackActivator::LaserAttackStart() {
     // The beam goes where the hero stood when the prompt opened, so a dive takes him out of it:
     // the AI must not turn the boss after him (in his reach it would) nor walk it on meanwhile.
     if (player) transform().lookAt(player->transform());
-    if (enemyAI) enemyAI->lockMovement = true;
+    if (enemyAI && !enemyAI->lockMovement) {
+        enemyAI->lockMovement = true;
+        heldStill = true;
+    }
     if (auto* anim = entity().getComponent<sky::Animator>()) anim->setTrigger("LaserAttack");
 }
 
@@ -53,5 +56,6 @@ void LaserAttackActivator::FireBeam() {
 
 void LaserAttackActivator::LaserAttackStop() {
     if (laserParticle) laserParticle->setActive(false);
-    if (enemyAI) enemyAI->lockMovement = false;
+    if (enemyAI && *heldStill) enemyAI->lockMovement = false;
+    heldStill = false;
 }

@@ -41,4 +41,8 @@ public:
     void StartLaserParticle();
     void FireBeam();
     void LaserAttackStop();
+
+private:
+    // The beam held the AI still, and lets go only of a hold it made (a web's may be on too).
+    sky::Fresh<bool> heldStill;
 };

@@ -212,6 +212,11 @@ TEST_F(BossTest, TheLaserHoldsItsAimWhileTheHeroDivesOutOfItInTheBossesReach) {
     seconds(LaserAttackActivator::kBeamSeconds);
     EXPECT_FALSE(laser->laserParticle->activeSelf());
     EXPECT_FALSE(ai->lockMovement) << "the fight goes on after the beam";
+    // A hold the beam did not make (a web's stun) outlasts the beam.
+    ai->lockMovement = true;
+    laser->LaserAttackStart();
+    laser->LaserAttackStop();
+    EXPECT_TRUE(ai->lockMovement) << "the beam lets go only of its own hold";
 }
 
 TEST_F(BossTest, TheBlastWaitsThreeSecondsFiresOnceAndHurtsTheHeroWhereverHeIs) {
