@@ -13,11 +13,8 @@ using sky::app::BotControls;
 using sky::app::PlayerView;
 
 namespace {
-// Frames between two blows of the combo, and between two swipes.
-constexpr int64_t kBlowGap = 40;
+// Frames between two swipes.
 constexpr int64_t kSwipeGap = 20;
-// Near enough for a blow to land.
-constexpr float kReach = 1.6f;
 // The kill line polls once a second: a web's kill shows on it within this many frames.
 constexpr int64_t kKillLineLag = 150;
 // An enemy not seen for this long where it was is forgotten (a body removed, the fighter gone

@@ -11,12 +11,8 @@ using sky::app::BotControls;
 using sky::app::PlayerView;
 
 namespace {
-// Frames between two presses of one button: a combo blow has played most of its course by then.
-constexpr int64_t kBlowGap = 40;
 // Enemies nearer than this are fought; farther ones are left to the walk.
 constexpr float kFightRange = 14.0f;
-// Near enough for a blow to land.
-constexpr float kReach = 1.6f;
 // Walking, the hero has moved less than this in kStuck frames: something is in the way, and the
 // bot steps aside for kSidestep frames.
 constexpr float kMoved = 0.3f;

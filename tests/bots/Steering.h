@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/BotDriver.h"
@@ -10,6 +11,11 @@ namespace bots {
 using sky::Vec2;
 using sky::Vec3;
 using sky::app::PlayerView;
+
+// Frames between two presses of one button: a combo blow has played most of its course by then.
+inline constexpr int64_t kBlowGap = 40;
+// Near enough for a blow to land.
+inline constexpr float kReach = 1.6f;
 
 // The stick is read from the camera's point of view: up the stick is where the camera looks.
 // Returns the stick that walks the hero toward a point in the world (length 1, or 0 when there).
