@@ -17,13 +17,9 @@ namespace sky {
 // effects built from several systems. Simulated by the ParticleSimulation system after the late
 // updates, in scaled time unless `ignoreTimeScale`. Its own random stream keeps the game's
 // sequence untouched.
-class ParticleEffect final : public Behaviour {
-    SKY_COMPONENT(ParticleEffect, Behaviour)
-public:
-    float duration = 1;
-    bool looping = true;
-    bool playOnStart = true;
-    bool ignoreTimeScale = false;
+// How an effect's particles look and move, apart from its timing: content gives it as one
+// designated list when it builds an effect.
+struct ParticleLook {
     float rate = 10;
     float lifetime = 1;
     float speed = 5;
@@ -31,7 +27,18 @@ public:
     float gravity = 0;
     float spreadAngle = 25;
     Color color = Color::white();
+};
+
+class ParticleEffect final : public Behaviour, public ParticleLook {
+    SKY_COMPONENT(ParticleEffect, Behaviour)
+public:
+    float duration = 1;
+    bool looping = true;
+    bool playOnStart = true;
+    bool ignoreTimeScale = false;
     int maxParticles = 1000;
+
+    void setLook(const ParticleLook& look) { static_cast<ParticleLook&>(*this) = look; }
     MaterialSlot materialSlot;
 
     void play(bool withChildren = true);
