@@ -286,13 +286,8 @@ void buildCity(Scene& s, int enemies) {
     sparks.transform().setPosition({2, 1.4f, 7});
     sparks.transform().setEulerAngles({-90, 0, 0});
     ParticleEffect& fx = sparks.addComponent<ParticleEffect>();
-    fx.rate = 60;
-    fx.speed = 3;
-    fx.lifetime = 0.8f;
-    fx.size = 0.25f;
-    fx.gravity = 4;
-    fx.spreadAngle = 60;
-    fx.color = {1, 0.7f, 0.2f, 1};
+    fx.setLook({.rate = 60, .lifetime = 0.8f, .speed = 3, .size = 0.25f, .gravity = 4, .spreadAngle = 60,
+                .color = {1, 0.7f, 0.2f, 1}});
     fx.materialSlot.setShared(std::make_shared<RenderMaterial>("Spark", "Particles/Additive"));
     fx.materialSlot.own().setMainTexture("spark");
     Entity& number = s.createEntity("DamageNumber");

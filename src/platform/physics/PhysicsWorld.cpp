@@ -218,6 +218,15 @@ void eraseValue(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
+// The objects a broadphase tree holds in a box.
+struct Candidates final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -552,13 +561,6 @@ struct PhysicsWorld::Impl {
         return true;
     }
     // The trigger touches Bullet's pair search would have found with the trigger-only bodies.
-    struct Candidates final : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*> objects;
-        bool process(const btBroadphaseProxy* proxy) override {
-            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    };
     Candidates found;   // kept for its storage: the step allocates nothing
     void triggerOnlyTouches() {
         if (triggerOnlyCount == 0) return;
@@ -1265,13 +1267,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
         log::warn("overlap sphere: centre and radius must be finite, radius not negative");
         return out;
     }
-    struct Candidates final : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*> objects;
-        bool process(const btBroadphaseProxy* proxy) override {
-            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } candidates;
+    Candidates candidates;
     Impl& m = *impl_;
     const btVector3 c = toBt(center);
     const btVector3 r(radius, radius, radius);
